@@ -168,6 +168,14 @@ BENCHMARK(BM_BareRecordFlush)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->It
 // age cell and Down (parsed, rewritten, flushed), then a record's bytes
 // written in place and flushed once. The counters give the medians of
 // each and their ratio (goal: within 1.2).
+//
+// Like for like: what the edit's unlock leaves unflushed after its own
+// flush (the record's mark cleared, the header's count of locked records)
+// is flushed before the floor is timed, untimed, so that the floor's flush
+// carries its own page only and not the edit's leftovers. The commit's one
+// flush carries two pages, the record's and the header's (the count the
+// record's lock changed when typing began): the floor with the header's
+// word written too is timed beside it (bare2_ms, ratio2).
 void BM_GridEditAgainstBareFlush(benchmark::State& state) {
   GridScene& s = scene();
   if (!s.grid) {
@@ -184,9 +192,22 @@ void BM_GridEditAgainstBareFlush(benchmark::State& state) {
   s.ui.runUntilIdle();
   const size_t length = static_cast<size_t>(s.table.recSize());
   std::vector<char> bytes(length);
+  char word[4];
   off_t at = lseek(fd, 0, SEEK_END) / 3 + 55;
-  std::vector<double> edits, bares;
+  std::vector<double> edits, bares, bares2;
   int n = 0;
+  // One record's bytes (and the header's word at 52 with `header`) written
+  // back in place and flushed once; the milliseconds it took, or -1.
+  auto bareWrite = [&](bool header) {
+    const double start = qobench::machineSeconds();
+    bool ok = pread(fd, bytes.data(), length, at) == static_cast<ssize_t>(length) &&
+              pwrite(fd, bytes.data(), length, at) == static_cast<ssize_t>(length);
+    if (ok && header) ok = pread(fd, word, sizeof word, 52) == 4 && pwrite(fd, word, sizeof word, 52) == 4;
+    ok = ok && fdatasync(fd) == 0;
+    const double end = qobench::machineSeconds();
+    at += static_cast<off_t>(length);
+    return ok ? (end - start) * 1000 : -1.0;
+  };
   for (auto _ : state) {
     s.ui.pressKey(VK_ESCAPE);
     s.ui.runUntilIdle();
@@ -195,24 +216,27 @@ void BM_GridEditAgainstBareFlush(benchmark::State& state) {
     s.ui.pressKey(VK_DOWN);
     s.ui.runUntilIdle();
     const double middle = qobench::machineSeconds();
-    bool ok = pread(fd, bytes.data(), length, at) == static_cast<ssize_t>(length) &&
-              pwrite(fd, bytes.data(), length, at) == static_cast<ssize_t>(length) && fdatasync(fd) == 0;
-    const double end = qobench::machineSeconds();
-    if (!ok) {
+    const bool drained = fdatasync(fd) == 0;
+    const double bare = bareWrite(false), bare2 = bareWrite(true);
+    if (!drained || bare < 0 || bare2 < 0) {
       state.SkipWithError("write failed");
       break;
     }
-    at += static_cast<off_t>(length);
     edits.push_back((middle - start) * 1000);
-    bares.push_back((end - middle) * 1000);
+    bares.push_back(bare);
+    bares2.push_back(bare2);
   }
   ::close(fd);
-  const double edit = qobench::median(edits), bare = qobench::median(bares);
+  const double edit = qobench::median(edits), bare = qobench::median(bares), bare2 = qobench::median(bares2);
   state.counters["edit_ms"] = edit;
   state.counters["bare_ms"] = bare;
+  state.counters["bare2_ms"] = bare2;
   state.counters["ratio"] = bare > 0 ? edit / bare : 0;
-  std::printf("committed grid cell edit %.3f ms, bare record write with one flush %.3f ms, ratio %.2f\n", edit, bare,
-              bare > 0 ? edit / bare : 0);
+  state.counters["ratio2"] = bare2 > 0 ? edit / bare2 : 0;
+  std::printf(
+      "committed grid cell edit %.3f ms, bare record write with one flush %.3f ms, ratio %.2f; "
+      "with the header's word too (two pages, as the commit flushes) %.3f ms, ratio %.2f\n",
+      edit, bare, bare > 0 ? edit / bare : 0, bare2, bare2 > 0 ? edit / bare2 : 0);
 }
 BENCHMARK(BM_GridEditAgainstBareFlush)->Unit(benchmark::kMillisecond)->Iterations(300);
 

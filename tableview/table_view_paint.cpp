@@ -271,7 +271,10 @@ int cGridPainter::disp_fld(HDC dc, long r, int k, const char* buffer, const RECT
   uint16_t type = fld ? fld->type : 0;
   std::string value = str(view_.table->values().fldValueStrFormatted(buffer, field, 0));
   bool right = isNumberType(type);
-  if (right && !value.empty() && textWidth(dc, value.c_str()) >= view_.fid->cx(k) - 8) {
+  // Only a number, set to the right, needs its width: for its place and
+  // the editor's.
+  int width = right && !value.empty() ? textWidth(dc, value.c_str()) : 0;
+  if (right && !value.empty() && width >= view_.fid->cx(k) - 8) {
     double number = 0;
     // Field values need not be aligned in the record.
     if (type == TYPE_INT) {
@@ -286,6 +289,7 @@ int cGridPainter::disp_fld(HDC dc, long r, int k, const char* buffer, const RECT
       std::memcpy(&number, buffer + fld->offset, sizeof number);
     }
     value = cellExponentText(number);
+    width = textWidth(dc, value.c_str());
   }
   if (view_.fid->hasFlag(k, FID_PUSH) && !value.empty()) {
     qoFillRect(dc, rect.left - 14, rect.top + 1, rect.left - 4, rect.top + 10, kLightGrey);
@@ -293,7 +297,6 @@ int cGridPainter::disp_fld(HDC dc, long r, int k, const char* buffer, const RECT
   }
   RECT box = rect;
   DrawTextA(dc, value.c_str(), -1, &box, DT_WORDBREAK | (right ? DT_RIGHT : DT_LEFT));
-  int width = textWidth(dc, value.c_str());
   if (right && rect.right - rect.left >= width) return std::max(0, static_cast<int>(rect.right + 1 - rect.left - width));
   return 0;
 }

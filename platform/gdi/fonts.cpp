@@ -236,6 +236,9 @@ class FreeTypeFont : public FontInstance {
   }
 
   const Glyph& glyph(unsigned int cp) override {
+    // Most text drawn is ASCII: its glyphs are found without hashing. The
+    // map's elements stay where they are as it grows.
+    if (cp < kDirectGlyphs && direct_[cp]) return *direct_[cp];
     auto it = glyphs_.find(cp);
     if (it != glyphs_.end()) return it->second;
     openFaces();
@@ -254,7 +257,9 @@ class FreeTypeFont : public FontInstance {
       }
     }
     if (use) render(use, size, index, embolden, &g);
-    return glyphs_.emplace(cp, std::move(g)).first->second;
+    const Glyph& made = glyphs_.emplace(cp, std::move(g)).first->second;
+    if (cp < kDirectGlyphs) direct_[cp] = &made;
+    return made;
   }
 
   int advance(unsigned int cp) override {
@@ -447,6 +452,8 @@ class FreeTypeFont : public FontInstance {
   FT_Size faceSize_ = nullptr;
   FT_Size fallbackSize_ = nullptr;
   std::unordered_map<unsigned int, Glyph> glyphs_;
+  static constexpr unsigned int kDirectGlyphs = 128;
+  std::array<const Glyph*, kDirectGlyphs> direct_{};
   std::unordered_map<unsigned int, GlyphOutline> outlines_;
 };
 

@@ -2,9 +2,12 @@
 #include "platform/gdi/raster.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace qoplat::gdi {
 namespace {
+
+static_assert(sizeof(wchar_t) == sizeof(uint32_t), "solid rows are filled a pixel to a wide character");
 
 bool hatchBit(int hatch, int x, int y) {
   switch (hatch) {
@@ -90,13 +93,17 @@ void fillSurfaceRect(DcObj* dc, const RECT& target, const BrushPaint& paint, int
   Surface* s = dc->surface;
   bool plainCopy = paint.solid() && rop == R2_COPYPEN;
   uint32_t solid = 0xFF000000u | paint.color();
-  for (int i = 0; i < dc->clip.count(); ++i) {
+  const int pieces = dc->clip.count();
+  for (int i = 0; i < pieces; ++i) {
     RECT r = rectIntersect(dc->clip.rect(i), target);
     if (rectEmpty(r)) continue;
     for (int y = r.top; y < r.bottom; ++y) {
       uint32_t* row = s->row(y);
       if (plainCopy) {
-        std::fill(row + r.left, row + r.right, solid);
+        // The C library fills 32-bit words with the widest stores the
+        // processor has; the loop here is built for the oldest ones.
+        std::wmemset(reinterpret_cast<wchar_t*>(row + r.left), static_cast<wchar_t>(solid),
+                     static_cast<size_t>(r.right - r.left));
         continue;
       }
       for (int x = r.left; x < r.right; ++x) {

@@ -52,23 +52,26 @@ HFONT makeFont(const char* face, int height, int weight) {
   return CreateFontIndirectA(&lf);
 }
 
-// A glyph's inked pixels at x, y (its top left corner on the surface). One
-// wholly inside the clip, as nearly every glyph is, is written a row at a
-// time without asking the clip of each pixel; of one partly inside only the
-// part within the clip's bounds is looked at.
+// A glyph's inked pixels at x, y (its top left corner on the surface). The
+// part of it within the clip's bounds, when the clip holds that part whole
+// (nearly every glyph, and the cut ones of a row partly in sight), is
+// written a row at a time without asking the clip of each pixel.
 void drawGlyph(DcObj* d, const ClipTest& clip, const Glyph& g, int x, int y, uint32_t ink) {
   const RECT whole{x, y, x + g.width, y + g.rows};
-  if (clip.holds(whole)) {
+  const bool wholeHeld = clip.holds(whole);
+  const RECT part = wholeHeld ? whole : rectIntersect(whole, clip.box());
+  if (rectEmpty(part)) return;
+  if (wholeHeld || clip.holds(part)) {
     const uint32_t pixel = 0xFF000000u | ink;
-    for (int gy = 0; gy < g.rows; ++gy) {
-      uint32_t* row = d->surface->row(y + gy) + x;
-      const unsigned char* inked = g.pixels.data() + static_cast<size_t>(gy) * g.width;
-      for (int gx = 0; gx < g.width; ++gx)
-        if (inked[gx]) row[gx] = pixel;
+    const int span = part.right - part.left;
+    for (int sy = part.top; sy < part.bottom; ++sy) {
+      uint32_t* row = d->surface->row(sy) + part.left;
+      const unsigned char* inked = g.pixels.data() + static_cast<size_t>(sy - y) * g.width + (part.left - x);
+      for (int i = 0; i < span; ++i)
+        if (inked[i]) row[i] = pixel;
     }
     return;
   }
-  const RECT part = rectIntersect(whole, clip.box());
   for (int sy = part.top; sy < part.bottom; ++sy)
     for (int sx = part.left; sx < part.right; ++sx)
       if (g.pixels[static_cast<size_t>(sy - y) * g.width + (sx - x)]) plot(d, clip, sx, sy, ink, R2_COPYPEN);
@@ -89,20 +92,34 @@ FontInstance* dcFont(DcObj* d) {
   return realizeFont(lf, height);
 }
 
-std::vector<int> charAdvances(DcObj* d, FontInstance* font, const unsigned char* text, int count,
-                              std::vector<unsigned int>* codes) {
-  std::vector<int> advances;
-  advances.reserve(static_cast<size_t>(std::max(count, 0)));
-  if (codes) codes->reserve(static_cast<size_t>(std::max(count, 0)));
+// The characters of the text and the pen's advance after each, in device
+// units, into the caller's lists (emptied first: they are kept between
+// calls, as a fresh list for every piece of text drawn costs more than
+// drawing it).
+void charAdvances(DcObj* d, FontInstance* font, const unsigned char* text, int count, std::vector<int>* advances,
+                  std::vector<unsigned int>* codes) {
+  advances->clear();
+  codes->clear();
   int extra = d->scaleX(d->st.charExtra);
   for (int i = 0; i < count;) {
     int bytes;
     unsigned int cp = decodeCp949(text + i, count - i, &bytes);
-    advances.push_back(font->advance(cp) + extra);
-    if (codes) codes->push_back(cp);
+    advances->push_back(font->advance(cp) + extra);
+    codes->push_back(cp);
     i += bytes;
   }
-  return advances;
+}
+
+// The text's width in device units.
+int textAdvance(DcObj* d, FontInstance* font, const unsigned char* text, int count) {
+  const int extra = d->scaleX(d->st.charExtra);
+  int width = 0;
+  for (int i = 0; i < count;) {
+    int bytes;
+    width += font->advance(decodeCp949(text + i, count - i, &bytes)) + extra;
+    i += bytes;
+  }
+  return width;
 }
 
 int textWidth(HDC dc, const char* text, int count) {
@@ -165,8 +182,7 @@ BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, SIZE* size) {
   DcObj* d = dcOf(dc);
   if (!d || !size || count < 0 || (count && !text)) return FALSE;
   FontInstance* font = dcFont(d);
-  int width = 0;
-  for (int a : charAdvances(d, font, reinterpret_cast<const unsigned char*>(text), count, nullptr)) width += a;
+  const int width = textAdvance(d, font, reinterpret_cast<const unsigned char*>(text), count);
   size->cx = logicalX(d, width);
   size->cy = logicalY(d, font->metrics().tmHeight);
   return TRUE;
@@ -226,8 +242,10 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
   FontInstance* font = dcFont(d);
   const TEXTMETRICA& m = font->metrics();
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-  std::vector<unsigned int> codes;
-  std::vector<int> advances = charAdvances(d, font, p, static_cast<int>(count), &codes);
+  // Kept between calls (a piece of text is drawn to its end before the next).
+  thread_local std::vector<unsigned int> codes;
+  thread_local std::vector<int> advances;
+  charAdvances(d, font, p, static_cast<int>(count), &advances, &codes);
   if (dx) {
     // One entry per byte: a double-byte character advances by both of its entries.
     size_t byte = 0;

@@ -138,6 +138,31 @@ TEST(Text, TextThroughAClipWithAHoleInksWhatLiesInside) {
   DeleteObject(clip);
 }
 
+// Text drawn through a clip of one rectangle that cuts its glyphs (a grid's
+// row partly in sight at the bottom of its window, a column cut at the
+// right) inks exactly the pixels of the same text drawn unclipped that lie
+// inside, the cut glyphs' rows written whole within the rectangle.
+TEST(Text, TextThroughARectangleCuttingItsGlyphsInksWhatLiesInside) {
+  const char* text = "WWW 한글 Ab";
+  const int length = static_cast<int>(std::strlen(text));
+  const RECT cuts[] = {{0, 0, 90, 9}, {0, 7, 90, 20}, {0, 0, 37, 20}, {9, 4, 52, 12}};
+  for (const RECT& cut : cuts) {
+    TextCanvas whole(90, 20), clipped(90, 20);
+    for (TextCanvas* c : {&whole, &clipped}) {
+      SetTextColor(c->dc, RGB(0, 0, 0));
+      SetBkMode(c->dc, TRANSPARENT);
+    }
+    HRGN clip = CreateRectRgnIndirect(&cut);
+    SelectClipRgn(clipped.dc, clip);
+    ASSERT_TRUE(TextOutA(whole.dc, 2, 2, text, length));
+    ASSERT_TRUE(TextOutA(clipped.dc, 2, 2, text, length));
+    SelectClipRgn(clipped.dc, nullptr);
+    EXPECT_GT(inkedOnlyInside(clipped, whole, clip), 15) << cut.left << "," << cut.top << "," << cut.right << ","
+                                                          << cut.bottom;
+    DeleteObject(clip);
+  }
+}
+
 // Text clipped to its rectangle through a clip with a hole: the
 // rectangle's background and ink land where both let them, and the DC's
 // clip is as it was afterwards (a fill reaches all of it again).
