@@ -30,6 +30,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/window/icons.h"
 #include "platform/window/menus.h"
+#include "platform/window/other_programs.h"
 #include "platform/window/paint.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window.h"
@@ -99,9 +100,12 @@ bool makeTempFolder() {
 }
 
 // Another copy of the same program already runs: it comes to the front.
+// Brings the main window of a copy already running to the front: one of
+// this process, or of another program on the desktop.
 bool anotherInstanceRuns() {
-  HWND other = FindWindowA(kMainWindowClass, mainState().program.title);
-  if (!other) return false;
+  const char* title = mainState().program.title;
+  HWND other = FindWindowA(kMainWindowClass, title);
+  if (!other) return qoplat::bringOtherProgramForward(kMainWindowClass, title);
   SetForegroundWindow(other);
   ShowWindow(other, SW_SHOWNORMAL);
   return true;

@@ -62,6 +62,16 @@ class DisplayBackend {
     *cp949 = primary_;
     return !primary_.empty();
   }
+  // Brings forward a top-level window of another program on this display
+  // whose window class and title (CP949) are these, as the desktop's task
+  // bar would: restored when it is an icon, in front, with the keys. False
+  // when no such window is shown (headless: other programs' windows are
+  // never seen).
+  virtual bool bringForwardElsewhere(std::string_view className, std::string_view title) {
+    (void)className;
+    (void)title;
+    return false;
+  }
   // True when a person sees the windows (a display); message boxes are then
   // real dialogs instead of recorded answers.
   virtual bool showsWindows() const { return false; }

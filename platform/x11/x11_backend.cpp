@@ -96,6 +96,10 @@ Atoms::Atoms(Display* d) {
       {"_MOTIF_WM_HINTS", &Atoms::motifWmHints},
       {"_NET_SUPPORTING_WM_CHECK", &Atoms::netSupportingWmCheck},
       {"_NET_WORKAREA", &Atoms::netWorkarea},
+      {"_NET_CLIENT_LIST", &Atoms::netClientList},
+      {"_NET_CLIENT_LIST_STACKING", &Atoms::netClientListStacking},
+      {"_NET_ACTIVE_WINDOW", &Atoms::netActiveWindow},
+      {"_QO_WINDOW_CLASS", &Atoms::qoWindowClass},
   };
   constexpr int kCount = static_cast<int>(std::size(kNames));
   char* names[kCount];
@@ -170,6 +174,13 @@ void Backend::setHints(HWND window, TopLevel& top) {
   if (!className.empty()) className[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(className[0])));
   XClassHint cls{name.data(), className.data()};
   XSetClassHint(display_, x, &cls);
+  // The window system's own class of the window, which WM_CLASS does not
+  // carry: another copy of a program finds its main window by it.
+  if (w && w->cls) {
+    std::string windowClass = cp949ToUtf8(w->cls->name);
+    XChangeProperty(display_, x, atoms_.qoWindowClass, atoms_.utf8String, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(windowClass.data()), static_cast<int>(windowClass.size()));
+  }
   // Which process on which machine: the window manager offers to end a
   // program that stops answering, and only on its own machine.
   long pid = static_cast<long>(getpid());

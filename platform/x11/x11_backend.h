@@ -33,7 +33,8 @@ struct Atoms {
       netWmStateMaxVert, netWmStateMaxHorz,
       netWmWindowType, netWmTypeDialog, netWmTypeNormal, netWmTypeMenu, netWmTypeDropdown, utf8String, compoundText,
       clipboard, targets, multiple, timestamp, incr, textPlainUtf8, textPlain, imagePng, imageBmp, transfer,
-      motifWmHints, netSupportingWmCheck, netWorkarea;
+      motifWmHints, netSupportingWmCheck, netWorkarea, netClientList, netClientListStacking, netActiveWindow,
+      qoWindowClass;
 };
 
 // Sends rectangles of a surface to an X window: through a shared memory
@@ -213,6 +214,7 @@ class Backend : public DisplayBackend {
   void topLevelTextChanged(HWND window) override;
   void surfaceChanged(HWND window, const RECT& dirty) override;
   void cursorChanged(HCURSOR cursor) override;
+  bool bringForwardElsewhere(std::string_view className, std::string_view title) override;
   bool showsWindows() const override { return true; }
   bool waitForInput(DWORD milliseconds) override;
   bool waitForInputOr(DWORD milliseconds, pollfd* others, int count) override;

@@ -5,16 +5,15 @@
 // a request with the person's phone number. A second copy of it, as its
 // user types a name, hands the name over as a command and asks for that
 // phone number, which becomes its own person's address. Both run on one
-// private display, as two programs of one user.
+// private display, as two programs of one user (the second copy is allowed
+// to run beside the first).
 #include <X11/keysym.h>
 
 #include <filesystem>
 #include <string>
 
+#include "app/program.h"
 #include "core/event.h"
-#include "core/file_list.h"
-#include "core/files.h"
-#include "core/little_endian.h"
 #include "core/value_type.h"
 #include "forms/form_file.h"
 #include "forms/form_header.h"
@@ -40,30 +39,14 @@ class DdeBetweenApplications : public SampleOnDisplay {
   // The program package again, with the globals the server needs: the
   // conversation object and the mark that it was started.
   bool addServerGlobals() {
-    std::string package = app() + "/" + kName;
-    cProgram program;
-    cVarList globals;
-    cDllFuncList functions;
-    cAliasList aliases;
-    cImage logo;
-    if (!readProgramPackage(package.c_str(), &program, &globals, &functions, &aliases, &logo)) return false;
-    qoApp()->setProjectStamp(program.projectStamp);  // the documents are the program's
-    cVar* service = globals.append();
-    service->setName("교환");
-    service->setType(TYPE_DDE);
-    cVar* started = globals.append();
-    started->setName("교환시작");
-    started->setType(TYPE_INT);
-    std::string file = package + ".qopi";
-    HFILE out = qoCreateFileOver(file.c_str());
-    if (!out) return false;
-    cFileList files;
-    bool ok = program.save(out, &globals, functions, aliases, files, nullptr);
-    unsigned char length[4];
-    qole::putI32(length, logo.dataSize());
-    ok = ok && qoWrite(out, length, 4) &&
-         (logo.isEmpty() || qoWrite(out, logo.dib(), static_cast<DWORD>(logo.dataSize())));
-    return qoCloseFile(out) && ok && encodeFile(file.c_str());
+    return rewritePackage(app(), [](cProgram&, cVarList& globals) {
+      cVar* service = globals.append();
+      service->setName("교환");
+      service->setType(TYPE_DDE);
+      cVar* started = globals.append();
+      started->setName("교환시작");
+      started->setType(TYPE_INT);
+    });
   }
 
   // The server: the service starts with the first record shown; the
@@ -88,10 +71,13 @@ class DdeBetweenApplications : public SampleOnDisplay {
   }
 
   // The client: a copy whose name field, once typed, talks to the server.
+  // Its makers let it run beside the first copy of the same title.
   bool makeClient(const std::string& where) {
     // The run time's libraries stay links to the built ones, as in the first copy.
     std::filesystem::copy(app(), where,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+    if (!rewritePackage(where, [](cProgram& program, cVarList&) { program.flags |= kProgramManyInstances; }))
+      return false;
     std::string talk =
         "cDDE c; c.init(DDE_CLIENT, \"addrbook\"); if (c.connect(\"주소록\")) { c.command(이름); "
         "주소 = c.request(\"전화\", 5); }";

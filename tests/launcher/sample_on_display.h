@@ -27,7 +27,10 @@
 #include "app/program_package.h"
 #include "core/alias_list.h"
 #include "core/error_state.h"
+#include "core/file_list.h"
+#include "core/files.h"
 #include "core/image.h"
+#include "core/little_endian.h"
 #include "language/variables/dll_functions.h"
 #include "language/variables/variables.h"
 #include "platform/testkit/print_server.h"
@@ -301,6 +304,31 @@ class SampleOnDisplay : public testing::Test {
     cAliasList aliases;
     std::string application = home + "/" + kName;
     return readProgramPackage(application.c_str(), &program, &globals, &functions, &aliases, &logo);
+  }
+
+  // Writes the application's program package in `home` again with what
+  // `edit` changes of its program record and globals; false when it cannot
+  // be read or written.
+  static bool rewritePackage(const std::string& home, const std::function<void(cProgram&, cVarList&)>& edit) {
+    std::string package = home + "/" + kName;
+    cProgram program;
+    cVarList globals;
+    cDllFuncList functions;
+    cAliasList aliases;
+    cImage logo;
+    if (!readProgramPackage(package.c_str(), &program, &globals, &functions, &aliases, &logo)) return false;
+    qoApp()->setProjectStamp(program.projectStamp);  // the documents are the program's
+    edit(program, globals);
+    std::string file = package + ".qopi";
+    HFILE out = qoCreateFileOver(file.c_str());
+    if (!out) return false;
+    cFileList files;
+    bool ok = program.save(out, &globals, functions, aliases, files, nullptr);
+    unsigned char length[4];
+    qole::putI32(length, logo.dataSize());
+    ok = ok && qoWrite(out, length, 4) &&
+         (logo.isEmpty() || qoWrite(out, logo.dib(), static_cast<DWORD>(logo.dataSize())));
+    return qoCloseFile(out) && ok && encodeFile(file.c_str());
   }
 
   // A field of a person (the record's number), read from the table on disk

@@ -1,14 +1,16 @@
-// Two people run the sample application on one work folder at once. One
-// saves a new phone number while the other still shows the old one; the
-// other's edit, started on the old value, is refused with the lock's
-// message and the stored number is shown, so that nothing the first saved
-// is put back by a later save of the second.
+// Two people run the sample application on one work folder at once, each
+// at a desktop of their own. One saves a new phone number while the other
+// still shows the old one; the other's edit, started on the old value, is
+// refused with the lock's message and the stored number is shown, so that
+// nothing the first saved is put back by a later save of the second.
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/testkit/x_server.h"
 #include "platform/text/cp949.h"
 #include "tests/launcher/sample_on_display.h"
 
@@ -18,7 +20,19 @@ using qotest::SampleOnDisplay;
 using qotest::waitFor;
 using qoplat::cp949ToUtf8;
 
-class TwoUsers : public SampleOnDisplay {};
+class TwoUsers : public SampleOnDisplay {
+ protected:
+  // The first user at their own desktop (a display of its own): while
+  // `AtFirstDesk` lives, the fixture's person is theirs.
+  struct AtFirstDesk {
+    AtFirstDesk(TwoUsers& test, std::unique_ptr<qoplat::testkit::XPerson>& person) : test(test), person(person) {
+      test.person.swap(person);
+    }
+    ~AtFirstDesk() { test.person.swap(person); }
+    TwoUsers& test;
+    std::unique_ptr<qoplat::testkit::XPerson>& person;
+  };
+};
 
 TEST_F(TwoUsers, AnEditOnAValueTheOtherSavedIsRefusedAndStartsAgainFromTheStoredOne) {
   std::string old = firstPersonField(kPhoneField);
@@ -43,18 +57,26 @@ TEST_F(TwoUsers, AnEditOnAValueTheOtherSavedIsRefusedAndStartsAgainFromTheStored
       8000))
       << "no caret in the second user's phone number";
 
-  // The first user starts, types a new number and closes the window: the
-  // record is written as the form closes.
-  pid_t first = startAnother("stderr_first.txt", {{"QO_MSGBOX_LOG", folder / "boxes_first.log"}});
-  ::Window firstWindow = mainWindowBesides(second);
-  ASSERT_NE(firstWindow, 0u) << "no window of the first user; " << folder.read("stderr_first.txt");
-  ASSERT_TRUE(waitFor([&] { return keysGoTo() == firstWindow; }, 5000)) << "the keys do not go to the first user";
-  ASSERT_GT(blinkingCaret(screenRect(firstWindow)).bottom, 0) << "the first user's form shows no caret";
-  person->tap(XK_Tab);
-  person->tap(XK_Tab);
-  typeText("021111");
-  altF4();
-  ASSERT_EQ(exitCodeOf(first, 10000), 0) << folder.read("stderr_first.txt");
+  // The first user starts at their own desktop, types a new number and
+  // closes the window: the record is written as the form closes.
+  qoplat::testkit::XServer firstDesk;
+  ASSERT_TRUE(firstDesk.running()) << "Xvfb did not start";
+  auto firstPerson = std::make_unique<qoplat::testkit::XPerson>(firstDesk.name());
+  ASSERT_NE(firstPerson->display(), nullptr);
+  {
+    AtFirstDesk desk(*this, firstPerson);
+    pid_t first = startAnother("stderr_first.txt", {{"QO_MSGBOX_LOG", folder / "boxes_first.log"},
+                                                    {"DISPLAY", firstDesk.name()}});
+    ::Window firstWindow = mainWindowBesides(0);
+    ASSERT_NE(firstWindow, 0u) << "no window of the first user; " << folder.read("stderr_first.txt");
+    ASSERT_TRUE(waitFor([&] { return keysGoTo() == firstWindow; }, 5000)) << "the keys do not go to the first user";
+    ASSERT_GT(blinkingCaret(screenRect(firstWindow)).bottom, 0) << "the first user's form shows no caret";
+    person->tap(XK_Tab);
+    person->tap(XK_Tab);
+    typeText("021111");
+    altF4();
+    ASSERT_EQ(exitCodeOf(first, 10000), 0) << folder.read("stderr_first.txt");
+  }
   ASSERT_EQ(firstPersonField(kPhoneField), "021111");
 
   // The second user goes on where they were (the number still selected):
