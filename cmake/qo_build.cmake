@@ -30,7 +30,7 @@ set(QO_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-
 # types it names) are left unpadded by the address sanitizer, through a
 # compiler plug-in built here (tools/gcc_plugins/bare_ubsan_data.cpp says
 # why): the same checks and reports, and a sanitised program starts and
-# exits in about half the time. The plug-in is built with the compiler's
+# exits in two thirds of the CPU time. The plug-in is built with the compiler's
 # plug-in headers (Debian package gcc-12-plugin-dev) when they are there;
 # its file name carries the compiler's version and the source's hash, so a
 # change of either compiles everything again, as a changed flag does.
