@@ -26,6 +26,39 @@ set(QO_CODEGEN_FLAGS -fno-semantic-interposition)
 # functions that run in tight loops keep their checks inline.
 set(QO_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
   --param=asan-instrumentation-with-call-threshold=100)
+# The undefined-behaviour checks' own records (where a check stands, the
+# types it names) are left unpadded by the address sanitizer, through a
+# compiler plug-in built here (tools/gcc_plugins/bare_ubsan_data.cpp says
+# why): the same checks and reports, and a sanitised program starts and
+# exits in two thirds of the CPU time. The plug-in is built with the compiler's
+# plug-in headers (Debian package gcc-12-plugin-dev) when they are there;
+# its file name carries the compiler's version and the source's hash, so a
+# change of either compiles everything again, as a changed flag does.
+option(QO_BARE_CHECK_RECORDS "Build the sanitised code with the plug-in that leaves the undefined-behaviour checks' records unpadded" ON)
+if(QO_SANITIZE AND QO_BARE_CHECK_RECORDS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=plugin
+    OUTPUT_VARIABLE qo_gcc_plugin_dir OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(EXISTS "${qo_gcc_plugin_dir}/include/gcc-plugin.h")
+    set(qo_plugin_source ${PROJECT_SOURCE_DIR}/tools/gcc_plugins/bare_ubsan_data.cpp)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${qo_plugin_source})
+    file(MD5 ${qo_plugin_source} qo_plugin_hash)
+    string(SUBSTRING ${qo_plugin_hash} 0 12 qo_plugin_hash)
+    set(qo_plugin ${CMAKE_BINARY_DIR}/gcc_plugins/bare_ubsan_data-${CMAKE_CXX_COMPILER_VERSION}-${qo_plugin_hash}.so)
+    if(NOT EXISTS ${qo_plugin})
+      file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/gcc_plugins)
+      execute_process(COMMAND ${CMAKE_CXX_COMPILER} -std=c++17 -shared -fPIC -fno-rtti -O1
+          -I${qo_gcc_plugin_dir}/include -o ${qo_plugin} ${qo_plugin_source}
+        RESULT_VARIABLE qo_plugin_result ERROR_VARIABLE qo_plugin_errors)
+      if(NOT qo_plugin_result EQUAL 0)
+        message(FATAL_ERROR "The compiler plug-in ${qo_plugin_source} did not build:\n${qo_plugin_errors}")
+      endif()
+    endif()
+    list(APPEND QO_SANITIZE_FLAGS -fplugin=${qo_plugin})
+    set(QO_BARE_CHECK_RECORDS_PLUGIN ${qo_plugin})
+  else()
+    message(STATUS "QO_BARE_CHECK_RECORDS: no plug-in headers for ${CMAKE_CXX_COMPILER} (package gcc-12-plugin-dev); the checks' records stay padded")
+  endif()
+endif()
 # Edge and comparison hooks for the coverage-guided fuzzers of tests/fuzz.
 set(QO_FUZZ_FLAGS -fsanitize-coverage=trace-pc,trace-cmp)
 
