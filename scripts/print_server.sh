@@ -27,7 +27,10 @@ if [ -n "$6" ]; then cat "$6" > "$out"; else cat > "$out"; fi
 BACKEND
   chmod 700 "$qo_print_folder/bin/backend/qofile"
   local port
-  port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+  # The system's interpreter by its path (Debian's python3 package): one
+  # found first on the PATH may be a version manager's shim that takes most
+  # of a second to start.
+  port="$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
   cat > "$qo_print_folder/cupsd.conf" <<CONF
 Listen 127.0.0.1:$port
 LogLevel warn
