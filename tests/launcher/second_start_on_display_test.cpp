@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "core/error_state.h"
 #include "language/variables/variables.h"
 #include "platform/testkit/desktop_programs.h"
 #include "tests/launcher/sample_on_display.h"
