@@ -345,6 +345,15 @@ void cGridPainter::repaintRecordSelector(long r) {
   // A row a paint is due over (its record written) gets its selector from
   // that paint, as the record stands then.
   if (paintDueOver(rect)) return;
+  // A row partly in sight at the bottom (the one a move down goes to
+  // before the rows scroll up by one) gets its selector from the paint
+  // after the scroll, whole where the row then stands: drawn here, its
+  // visible part would be moved up with the rows and the rest drawn by
+  // that paint all the same.
+  if (rect.bottom > clientHeight()) {
+    InvalidateRect(view_.hwnd, &rect, FALSE);
+    return;
+  }
   uint8_t flagByte = 0;
   if (r < view_.entries()) {
     view_.getRecord(r, view_.scratch.data());
