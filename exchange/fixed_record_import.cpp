@@ -56,7 +56,10 @@ void dropTable(const char* tablePath) {
 
 int copyRecords(HFILE source, const FixedRecordSource& layout, FixedRecordConvert convert, cImportTarget& target,
                 cImportProgress& progress, int32_t& deleted) {
-  int chunk = convChunkRecords(layout.recordSize, layout.targetRecordSize);
+  // A chunk holds no more records than the source has: a table of a few
+  // records is not read through two buffers of a megabyte each.
+  int chunk = static_cast<int>(std::min<int64_t>(convChunkRecords(layout.recordSize, layout.targetRecordSize),
+                                                 std::max<int32_t>(layout.recordCount, 1)));
   std::vector<unsigned char> in(static_cast<size_t>(chunk) * static_cast<size_t>(layout.recordSize));
   std::vector<unsigned char> out(static_cast<size_t>(chunk) * static_cast<size_t>(layout.targetRecordSize));
   cUserCancelTest cancel;
@@ -66,7 +69,7 @@ int copyRecords(HFILE source, const FixedRecordSource& layout, FixedRecordConver
     uint32_t bytes = static_cast<uint32_t>(count) * static_cast<uint32_t>(layout.recordSize);
     if (!readSourceAt(source, at, in.data(), bytes)) return 0;
     at += bytes;
-    std::fill(out.begin(), out.end(), 0);
+    std::fill_n(out.begin(), static_cast<size_t>(count) * static_cast<size_t>(layout.targetRecordSize), 0);
     for (int i = 0; i < count; ++i) {
       unsigned char* record = out.data() + static_cast<size_t>(i) * static_cast<size_t>(layout.targetRecordSize);
       if (convert(layout, in.data() + static_cast<size_t>(i) * static_cast<size_t>(layout.recordSize), record)) {

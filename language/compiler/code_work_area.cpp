@@ -2,6 +2,7 @@
 #include "language/compiler/code_work_area.h"
 
 #include <cstring>
+#include <memory>
 
 #include "core/messages.h"
 #include "core/str_functions.h"
@@ -14,8 +15,12 @@ constexpr int kCodeWordCapacity = kWorkAreaBytes / 4;
 
 }  // namespace
 
+// The areas are left uncleared: nothing reads a word or byte past what was
+// written (the counts bound every read), and clearing their 200 KB for each
+// compilation cost more than most compilations.
 cCodeWorkArea::cCodeWorkArea()
-    : code_(new int32_t[kCodeWordCapacity]()), data_(new uint8_t[kWorkAreaBytes]()) {}
+    : code_(std::make_unique_for_overwrite<int32_t[]>(kCodeWordCapacity)),
+      data_(std::make_unique_for_overwrite<uint8_t[]>(kWorkAreaBytes)) {}
 
 cCodeWorkArea::~cCodeWorkArea() {}
 

@@ -220,7 +220,7 @@ void cCompiler::claimSB() {
     // "SETPTR SB" becomes "READSB t; SETPTR t" where the argument was loaded.
     insertCode(at, {Op::READSB, SEG_TEMPVAR, temporary});
     int32_t* words = area_.code() + at + 3;
-    if (words[0] != Op::SETPTR || words[1] != SEG_REGISTER || words[2] != Reg::SB)
+    if (at + 6 > area_.codeWords() || words[0] != Op::SETPTR || words[1] != SEG_REGISTER || words[2] != Reg::SB)
       compileFail(kMsgInternalErrorSB);
     words[1] = SEG_TEMPVAR;
     words[2] = temporary;
