@@ -27,6 +27,27 @@ class SamplePreviewOnDisplay : public SampleOnDisplay {
     EXPECT_TRUE(waitFor([&] { return (now = person->grab(area)) != before; }, 10000)) << stderrText();
     return settledPicture(area);
   }
+  // Waits until the window shows a sheet other than `before` and holds
+  // still on it: the new picture. Until the sheet is laid out and drawn
+  // the middle of the window can stay black over two frames, which are
+  // "still" too, so stillness alone is not what a person sees: the paper
+  // white in the middle of the window, grey at its side.
+  std::vector<uint32_t> sheetAfter(const std::vector<uint32_t>& before, const RECT& area) {
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    auto pixel = [&](const std::vector<uint32_t>& p, int x, int y) {
+      return p[static_cast<size_t>(y * width + x)] & 0xFFFFFF;
+    };
+    std::vector<uint32_t> now;
+    EXPECT_TRUE(waitFor(
+        [&] {
+          now = settledPicture(area);
+          return now != before && pixel(now, width / 2, height / 2) == 0xFFFFFFu &&
+                 pixel(now, 3, height / 2) != 0xFFFFFFu;
+        },
+        30000))
+        << stderrText();
+    return now;
+  }
 };
 
 TEST_F(SamplePreviewOnDisplay, APersonPreviewsTheStartFormTurnsASheetAndGoesBack) {
@@ -44,18 +65,13 @@ TEST_F(SamplePreviewOnDisplay, APersonPreviewsTheStartFormTurnsASheetAndGoesBack
 
   // 서류 → 미리보기 (the first entry of the form's document menu).
   documentMenu(0);
-  const std::vector<uint32_t> firstSheet = changedFrom(form, area);
+  // The sheet stands on the grey of the preview, the paper white.
+  const std::vector<uint32_t> firstSheet = sheetAfter(form, area);
   writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_preview_on_display.png");
-  // The sheet stands on the grey of the preview, the paper white: many
-  // white pixels in the middle column of the window, grey at its sides.
-  const int width = area.right - area.left, height = area.bottom - area.top;
-  auto pixel = [&](const std::vector<uint32_t>& p, int x, int y) { return p[static_cast<size_t>(y * width + x)] & 0xFFFFFF; };
-  EXPECT_EQ(pixel(firstSheet, width / 2, height / 2), 0xFFFFFFu);
-  EXPECT_NE(pixel(firstSheet, 3, height / 2), 0xFFFFFFu);
 
   // Page Down: the next person's sheet.
   person->tap(XK_Next);
-  const std::vector<uint32_t> secondSheet = changedFrom(firstSheet, area);
+  const std::vector<uint32_t> secondSheet = sheetAfter(firstSheet, area);
   writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_preview_second_on_display.png");
 
   // 서류 → 미리보기 again (the second entry while previewing): the form.

@@ -617,8 +617,16 @@ TEST_F(X11DisplayTest, SelectedTextIsThePrimarySelectionAndTheMiddleButtonPastes
   HWND edit = child(w, "edit", "이름: 홍길동 님", WS_BORDER | ES_AUTOHSCROLL, RECT{10, 10, 380, 34}, 1);
   HWND multi = child(w, "edit", "첫째 줄\r\n둘째", WS_BORDER | ES_MULTILINE, RECT{10, 50, 380, 130}, 2);
   shownOnScreen(w);
+  Display* d = person->display();
+  const ::Window before = XGetSelectionOwner(d, XA_PRIMARY);
   SetFocus(edit);
   SendMessageA(edit, EM_SETSEL, 6, 12);  // 홍길동
+  // The selection is taken from the server when the program next waits:
+  // another program started before that asks a selection nobody holds.
+  ASSERT_TRUE(pumpUntil([&] {
+    ::Window owner = XGetSelectionOwner(d, XA_PRIMARY);
+    return owner != None && owner != before;
+  }, 5000));
   std::string folder = std::string(QO_TEST_BINARY_DIR);
   std::string out = folder + "/primary_out.txt", in = folder + "/primary_in.txt";
   std::remove(out.c_str());
@@ -635,7 +643,6 @@ TEST_F(X11DisplayTest, SelectedTextIsThePrimarySelectionAndTheMiddleButtonPastes
   // Another program selects two lines; the middle button pastes them where
   // it is pressed: both lines in a multi-line edit, the first in a single-line one.
   std::ofstream(in) << qoplat::cp949ToUtf8("서울시\n종로구");
-  Display* d = person->display();
   ::Window ours = XGetSelectionOwner(d, XA_PRIMARY);
   ASSERT_NE(ours, static_cast<::Window>(None));
   qoplat::testkit::DesktopProgram writer({"sh", "-c", "xclip -i -selection primary -loops 10 < '" + in + "'"}, env);
