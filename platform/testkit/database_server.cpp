@@ -13,6 +13,8 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/testkit/temp_folder.h"
+
 namespace qoplat::testkit {
 namespace {
 
@@ -37,16 +39,12 @@ std::string serverPrograms() {
 void writeText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
 // Where a cluster made by initdb is kept for the other test processes of
-// the run: a copy of it takes a tenth of initdb's time. Under TMPDIR, which
-// the test command makes for each run and removes after it, one for each
-// server version and owner; "" without TMPDIR (each process then makes its
-// own).
+// the run (a copy of it takes a tenth of initdb's time): one for each
+// server version and owner.
 std::string keptClusterFolder(const std::string& programs, uid_t owner) {
-  const char* base = getenv("TMPDIR");
-  if (!base || !*base) return "";
   // "/usr/lib/postgresql/<version>/bin/": the version's folder names it.
   std::string version = std::filesystem::path(programs).parent_path().parent_path().filename().string();
-  return std::string(base) + "/qo-db-cluster-" + version + "-" + std::to_string(owner);
+  return runKeptPath("qo-db-cluster-" + version + "-" + std::to_string(owner));
 }
 
 void keepVariable(const char* name, std::string& saved, bool& had) {
@@ -108,7 +106,7 @@ DatabaseServer::DatabaseServer() : creator_(getpid()) {
     const char* const init[] = {initdb.c_str(), "-D",   data.c_str(), "-U", kUser, "-A", "scram-sha-256",
                                 pwfile.c_str(), "-E",   "UTF8",       "--no-locale", "--no-sync", nullptr};
     if (!runAsOwner(init, nullptr)) return;
-    keepCluster(data, kept);
+    keepForRun(kept, [&](const std::string& to) { return copyCluster(data, to); });
   }
   std::filesystem::remove(folder_ + "/password");
 
@@ -171,17 +169,6 @@ bool DatabaseServer::copyCluster(const std::string& from, const std::string& to)
   // owner, modes and times.
   const char* const argv[] = {"/bin/cp", "-a", from.c_str(), to.c_str(), nullptr};
   return runProgram(argv, nullptr, false);
-}
-
-void DatabaseServer::keepCluster(const std::string& data, const std::string& kept) const {
-  if (kept.empty()) return;
-  // Copied beside its place and then renamed, so that another process
-  // never copies half of it; when another process kept one first, this
-  // copy goes.
-  std::string made = kept + "." + std::to_string(getpid());
-  if (copyCluster(data, made) && rename(made.c_str(), kept.c_str()) == 0) return;
-  std::error_code ignored;
-  std::filesystem::remove_all(made, ignored);
 }
 
 bool DatabaseServer::runAsOwner(const char* const* argv, std::string* output) const {

@@ -53,9 +53,6 @@ class DatabaseServer {
   // Copies a cluster folder whole; false when `from` is not there or the
   // copy fails.
   bool copyCluster(const std::string& from, const std::string& to) const;
-  // Keeps a copy of the cluster just made at `kept` ("": nowhere) for the
-  // run's other test processes, unless one is kept there already.
-  void keepCluster(const std::string& data, const std::string& kept) const;
 
   std::string folder_;
   pid_t creator_ = 0;

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +17,19 @@ std::string makeTemporaryFolder(const std::string& prefix) {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + prefix + "XXXXXX";
   return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+std::string runKeptPath(const std::string& name) {
+  const char* base = std::getenv("TMPDIR");
+  return base && *base ? std::string(base) + "/" + name : std::string();
+}
+
+void keepForRun(const std::string& kept, const std::function<bool(const std::string& to)>& copyTo) {
+  if (kept.empty()) return;
+  const std::string made = kept + "." + std::to_string(getpid());
+  if (copyTo(made) && std::rename(made.c_str(), kept.c_str()) == 0) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(made, ignored);
 }
 
 TempFolder::TempFolder() : path_(makeTemporaryFolder("qo-test-")) {}

@@ -1,6 +1,7 @@
 // A fresh folder for one test, removed with everything in it afterwards.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace qoplat::testkit {
@@ -12,6 +13,17 @@ namespace qoplat::testkit {
 // made those flushes most of the tests' time while no test looks at the
 // disk itself (a cut power is played through the write faults).
 std::string makeTemporaryFolder(const std::string& prefix);
+
+// Where something made once is kept for the test run's other processes:
+// $TMPDIR/name, TMPDIR being made by the test command for each run and
+// removed after it; "" when TMPDIR is not set (each process then makes its
+// own).
+std::string runKeptPath(const std::string& name);
+// Keeps a copy at `kept` ("": nowhere) through `copyTo`, which copies into
+// the path it is given: the copy is made beside `kept` and renamed into
+// place, so that another process never copies half of it; when another
+// process kept one first, this copy goes.
+void keepForRun(const std::string& kept, const std::function<bool(const std::string& to)>& copyTo);
 
 class TempFolder {
  public:

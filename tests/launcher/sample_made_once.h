@@ -4,9 +4,7 @@
 #pragma once
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -33,7 +31,12 @@ class SampleMadeOnce {
     }
     std::string command = std::string(QO_BIN_DIR) + "/qosample '" + sample + "' > /dev/null";
     madeFlag() = std::system(command.c_str()) == 0;
-    if (madeFlag() && !shared.empty()) share(sample, shared);
+    if (madeFlag())
+      qoplat::testkit::keepForRun(shared, [&](const std::string& to) {
+        std::error_code failed;
+        std::filesystem::copy(sample, to, std::filesystem::copy_options::recursive, failed);
+        return !failed;
+      });
   }
   static void forget() { kept().reset(); }
   static bool made() { return madeFlag(); }
@@ -43,31 +46,18 @@ class SampleMadeOnce {
   }
 
  private:
-  // Where the sample is kept for the run's other test files: under
-  // TMPDIR, which the test command makes for each run and removes after
-  // it, named by the times the generator and the libraries it writes with
-  // were built, so that a sample of an older build is never taken; "" when
-  // TMPDIR is not set (each test file then makes its own).
+  // Where the sample is kept for the run's other test files, named by the
+  // times the generator and the libraries it writes with were built, so
+  // that a sample of an older build is never taken; "" when TMPDIR is not
+  // set or a build is missing (each test file then makes its own).
   static std::string sharedFolder() {
-    const char* base = std::getenv("TMPDIR");
-    if (!base || !*base) return "";
     std::string name = "qo-sample";
     for (const char* built : {"qosample", "qo.11", "libqoplatform.so"}) {
       struct stat s {};
       if (stat((std::string(QO_BIN_DIR) + "/" + built).c_str(), &s) != 0) return "";
       name += "-" + std::to_string(s.st_mtim.tv_sec) + "." + std::to_string(s.st_mtim.tv_nsec);
     }
-    return std::string(base) + "/" + name;
-  }
-  // Copied beside its place and then renamed, so that another test file
-  // never copies half of it; when another one shared its sample first,
-  // this copy goes.
-  static void share(const std::string& sample, const std::string& shared) {
-    const std::string made = shared + "." + std::to_string(getpid());
-    std::error_code failed;
-    std::filesystem::copy(sample, made, std::filesystem::copy_options::recursive, failed);
-    if (!failed && std::rename(made.c_str(), shared.c_str()) == 0) return;
-    std::filesystem::remove_all(made, failed);
+    return qoplat::testkit::runKeptPath(name);
   }
   static bool& madeFlag() {
     static bool ok = false;
