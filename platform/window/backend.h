@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/gdi/region.h"
 #include "platform/wintypes.h"
 
 namespace qoplat {
@@ -22,6 +23,14 @@ class DisplayBackend {
   virtual void topLevelDestroyed(HWND) {}
   // Pixels of a top-level surface changed (rectangle in window coordinates).
   virtual void surfaceChanged(HWND, const RECT& dirty) { (void)dirty; }
+  // Pixels of a top-level surface were moved by dx, dy into `moved` (window
+  // coordinates), each from where it stood before: a display that keeps the
+  // window's pixels can move its own copy instead of taking them again.
+  virtual void surfaceScrolled(HWND window, const Region& moved, int dx, int dy) {
+    (void)dx;
+    (void)dy;
+    surfaceChanged(window, moved.bounds());
+  }
   // The title of a top-level window changed.
   virtual void topLevelTextChanged(HWND) {}
   virtual void cursorChanged(HCURSOR) {}

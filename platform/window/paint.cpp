@@ -493,7 +493,9 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
   BOOL caretHidden = HideCaret(window);
   if (surface && !moved.empty()) {
     shiftPixels(*surface, moved, origin, dx, dy);
-    surfacePainted(window, qoplat::rectOffset(moved.bounds(), origin.x, origin.y));
+    Region inSurface(moved);
+    inSurface.offset(origin.x, origin.y);
+    qoplat::displayBackend().surfaceScrolled(topLevelOf(w)->self, inSurface, dx, dy);
   }
   if (caretHidden) ShowCaret(window);
   // What was pending inside the area moves with the pixels.

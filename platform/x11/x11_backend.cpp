@@ -126,6 +126,7 @@ Backend::~Backend() {
   for (auto& [id, cursor] : cursors_) XFreeCursor(display_, cursor);
   if (cursorFont_ != None) XUnloadFont(display_, cursorFont_);
   XFreeGC(display_, gc_);
+  if (copyGc_) XFreeGC(display_, copyGc_);
   XSync(display_, False);
 }
 

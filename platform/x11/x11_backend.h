@@ -213,6 +213,7 @@ class Backend : public DisplayBackend {
   void topLevelDestroyed(HWND window) override;
   void topLevelTextChanged(HWND window) override;
   void surfaceChanged(HWND window, const RECT& dirty) override;
+  void surfaceScrolled(HWND window, const Region& moved, int dx, int dy) override;
   void cursorChanged(HCURSOR cursor) override;
   bool bringForwardElsewhere(std::string_view className, std::string_view title) override;
   bool showsWindows() const override { return true; }
@@ -297,6 +298,9 @@ class Backend : public DisplayBackend {
   void pointerEvent(const XEvent& event);
   void keyEvent(XEvent& event);
   void configured(HWND window, TopLevel& top, const XConfigureEvent& event);
+  // What the server could not copy of a scroll (its source was covered or
+  // off the screen), sent again from the surface (x11_scroll.cpp).
+  void copyFellShort(TopLevel& top, const XGraphicsExposeEvent& event);
   Cursor xCursor(HCURSOR cursor);
   // A bitmap of the picture's opaque pixels, for the window manager's icon.
   Pixmap opaqueMask(const IconImage& image);
@@ -321,6 +325,12 @@ class Backend : public DisplayBackend {
   int screen_;
   int scale_;
   GC gc_;
+  // Copies pixels inside a window for a scroll, cut to what moved; the
+  // server answers each copy with what it could not do (x11_scroll.cpp).
+  GC copyGc_ = nullptr;
+  // The request of the last such copy: a part that fell short of an older
+  // one may since have been moved again by a later one.
+  unsigned long lastCopy_ = 0;
   ImagePusher pusher_;
   SelectionClipboard clipboard_;
   InputMethod inputMethod_;

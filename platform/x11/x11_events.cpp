@@ -149,6 +149,9 @@ void Backend::handle(XEvent& event) {
                              fromScreen(e.y + e.height + scale_ - 1)});
       break;
     }
+    case GraphicsExpose:
+      copyFellShort(*top, event.xgraphicsexpose);
+      break;
     case MotionNotify:
     case ButtonPress:
     case ButtonRelease:
