@@ -11,6 +11,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/testkit/x_server.h"
+#include "platform/x11/x11_start.h"
 #include "platform/window/paint.h"
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
@@ -152,12 +153,48 @@ TEST_F(X11ScrollTest, TheScreenShowsTheSurfaceAfterEveryKindOfScroll) {
         differing += !covered && screen[y * 200 + x] != own[y * 200 + x];
       }
     EXPECT_EQ(differing, 0) << c.name;
-    if (differing) writePixels(std::string(QO_TEST_BINARY_DIR) + "/scroll-" + c.name + "-x11.png", screen, 200, 200);
+    writePixels(std::string(QO_TEST_BINARY_DIR) + "/scroll-" + c.name + "-x11.png", screen, 200, 200);
     if (cover != None) XDestroyWindow(other(), cover);
     XSync(other(), False);
     DestroyWindow(w);
     settle();
   }
+}
+
+// On a dense screen each of our pixels is a square of the screen's: the
+// server's copy and what is sent after it are in the screen's pixels.
+TEST(X11ScrollDenseScreen, TheServerMovesSquaresOfTheScreensPixels) {
+  if (!qoplat::testkit::XServer::installed()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+  qoplat::testkit::XServer server(true, 192);
+  ASSERT_TRUE(server.running());
+  qoplat::testkit::XPerson person(server.name());
+  ASSERT_NE(qoplat::x11::openDisplay(server.name().c_str()), nullptr);
+  ASSERT_EQ(qoplat::x11::displayScale(), 2);
+  {
+    MessageLog log;
+    HWND w = makeTopLevel("QoTestRecorder", WS_POPUP | WS_VISIBLE, kScrolledPlace);
+    UpdateWindow(w);
+    ASSERT_TRUE(qoplat::testkit::pumpUntil([&] {
+      return person.windowAt(POINT{kScrolledPlace.left * 2 + 200, kScrolledPlace.top * 2 + 200}) ==
+             qoplat::x11::xWindowOf(w);
+    }));
+    paintBlocks(w, 200, 200, 30);
+    qoplat::testkit::settleDisplay();
+    RECT part{15, 25, 170, 180};
+    ScrollWindowEx(w, 7, -12, &part, &part, nullptr, nullptr, SW_INVALIDATE);
+    qoplat::testkit::settleDisplay();
+    const RECT onScreen{kScrolledPlace.left * 2, kScrolledPlace.top * 2, kScrolledPlace.right * 2,
+                        kScrolledPlace.bottom * 2};
+    std::vector<uint32_t> shown = person.grab(onScreen), own = surfacePixels(w, 200, 200);
+    ASSERT_EQ(shown.size(), own.size() * 4);
+    int differing = 0;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 400; ++x) differing += shown[static_cast<size_t>(y) * 400 + x] != own[(y / 2) * 200 + x / 2];
+    EXPECT_EQ(differing, 0);
+    writePixels(std::string(QO_TEST_BINARY_DIR) + "/scroll-dense-x11.png", shown, 400, 400);
+    DestroyWindow(w);
+  }
+  qoplat::x11::closeDisplay();
 }
 
 }  // namespace
