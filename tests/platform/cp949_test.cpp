@@ -15,6 +15,34 @@
 
 namespace {
 
+// Whether a module of the system's converter is in the process.
+int withConverterModule(dl_phdr_info* info, size_t, void*) {
+  std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+  return name.find("/gconv/") != std::string_view::npos;
+}
+
+// A Korean title or file name goes to the display and the disk without
+// the converter's modules read and linked into the process. First of the
+// file: the tests after it load the converter.
+TEST(Cp949, KoreanTextDecodesWithoutLoadingTheConverter) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // 2: loaded already by what ran before in this process.
+    if (dl_iterate_phdr(withConverterModule, nullptr)) _exit(2);
+    bool same = qoplat::cp949ToUtf8("주소록 (가나다) 一") ==
+                    "\xEC\xA3\xBC\xEC\x86\x8C\xEB\xA1\x9D (\xEA\xB0\x80\xEB\x82\x98\xEB\x8B\xA4) \xE4\xB8\x80" &&
+                qoplat::isValidCp949("주소록");
+    _exit(!same ? 3 : dl_iterate_phdr(withConverterModule, nullptr) ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "the converter was loaded before the test";
+  EXPECT_NE(WEXITSTATUS(status), 3) << "the text decoded differently";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the converter's modules were loaded";
+}
+
 TEST(Cp949, RoundTripsKoreanText) {
   const char* cp949 = "하던 일";  // compiled as CP949 bytes
   EXPECT_EQ(static_cast<unsigned char>(cp949[0]), 0xC7);
@@ -40,6 +68,7 @@ std::string bySystemConverter(std::string_view cp949) {
     out.append(buf, static_cast<size_t>(to - buf));
     if (r == static_cast<size_t>(-1) && errno != E2BIG) {
       out.push_back('?');
+      if (fromLeft == 0) break;  // it took the bad sequence already
       ++from;
       --fromLeft;
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -78,32 +107,6 @@ TEST(Cp949, EveryTwoByteCharacterDecodesAsTheConverterHasIt) {
   EXPECT_EQ(qoplat::gdi::decodeCp949(ga, 2, &bytes), 0xAC00u);
   EXPECT_EQ(qoplat::gdi::decodeCp949(ga, 1, &bytes), static_cast<unsigned>('?'));
   EXPECT_EQ(bytes, 1);
-}
-
-// Whether a module of the system's converter is in the process.
-int withConverterModule(dl_phdr_info* info, size_t, void*) {
-  std::string_view name = info->dlpi_name ? info->dlpi_name : "";
-  return name.find("/gconv/") != std::string_view::npos;
-}
-
-// A Korean title or file name goes to the display and the disk without the
-// converter's modules read and linked into the process.
-TEST(Cp949, KoreanTextDecodesWithoutLoadingTheConverter) {
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // 2: loaded already by what ran before in this process.
-    if (dl_iterate_phdr(withConverterModule, nullptr)) _exit(2);
-    bool same = qoplat::cp949ToUtf8("주소록 (가나다) 一") == "\xEC\xA3\xBC\xEC\x86\x8C\xEB\xA1\x9D (\xEA\xB0\x80\xEB\x82\x98\xEB\x8B\xA4) \xE4\xB8\x80" &&
-                qoplat::isValidCp949("주소록");
-    _exit(!same ? 3 : dl_iterate_phdr(withConverterModule, nullptr) ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "the converter was loaded before the test";
-  EXPECT_NE(WEXITSTATUS(status), 3) << "the text decoded differently";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the converter's modules were loaded";
 }
 
 // Broken input and characters beyond the table still go through the

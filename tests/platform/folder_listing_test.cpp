@@ -98,7 +98,7 @@ TEST_F(FolderListing, NamesMissingFromAnUnchangedFolderReadItOnce) {
 
 // What another process does to the folder's names is seen at the next
 // lookup, however soon after it comes.
-TEST_F(FolderListing, AnotherProcesssChangesAreSeenAtOnce) {
+TEST_F(FolderListing, ChangesByAnotherProcessAreSeenAtOnce) {
   struct Case {
     const char* what;
     std::function<bool(const std::string& folder)> change;
