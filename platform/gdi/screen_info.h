@@ -24,9 +24,9 @@ const ScreenInfo& screenInfo();
 // Sets the screen; a work area still to come is forgotten.
 void setScreenInfo(const ScreenInfo& info);
 // The work area the desktop names, asked for and not yet taken: `take`
-// gives it (empty: none named) at the first use of the work area, so that
-// the question travels with the next one the program waits for instead of
-// being waited for alone.
+// gives it at the first use of the work area, so that the question
+// travels with the next one the program waits for instead of being
+// waited for alone.
 void setWorkAreaToCome(std::function<RECT()> take);
 // The work area: the screen without the task bar at its bottom.
 RECT workArea();

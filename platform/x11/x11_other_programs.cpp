@@ -64,9 +64,9 @@ struct Candidate {
 
 bool Backend::bringForwardElsewhere(std::string_view className, std::string_view title) {
   // Two round trips however many windows the desktop shows (one when it
-  // shows none of other programs): the lists of
-  // windows, then every window's class and title at once. Asked through
-  // xcb, which waits for all the answers together where Xlib waits for each.
+  // shows none of other programs): the lists of windows, then every
+  // window's class and title at once. Asked through xcb, which waits for
+  // all the answers together where Xlib waits for each.
   xcb_connection_t* connection = XGetXCBConnection(display_);
   XFlush(display_);
   const auto root = static_cast<xcb_window_t>(RootWindow(display_, screen_));

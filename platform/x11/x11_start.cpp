@@ -27,9 +27,9 @@ int ignoreError(Display*, XErrorEvent*) { return 0; }
 
 // The work area the window manager publishes (_NET_WORKAREA of the first
 // desktop), asked for now and taken at its first use; the whole screen
-// without one. The answer comes with that of the next question
-// the program waits for (at a start, whether the program runs already),
-// not after a wait of its own.
+// without one. The answer comes with that of the next question the
+// program waits for (at a start, whether the program runs already), not
+// after a wait of its own.
 std::function<RECT()> workAreaToCome(Display* display, Atom workarea, int scale, int screenWidth, int screenHeight) {
   xcb_connection_t* connection = XGetXCBConnection(display);
   XFlush(display);  // what Xlib holds goes first
