@@ -1,13 +1,12 @@
 // Directory search by Windows wildcards (FindFirstFileA and its family).
 // Exercised by tests/platform/file_api_test.cpp.
-#include <dirent.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/files/file_api.h"
 #include "platform/files/file_times.h"
+#include "platform/files/folder_listing.h"
 #include "platform/files/host_path.h"
 #include "platform/system/locked_handle_table.h"
 #include "platform/system/last_error.h"
@@ -71,16 +70,14 @@ HFINDFILE FindFirstFileA(LPCSTR name, WIN32_FIND_DATAA* data) {
   std::string folderName = cut == std::string::npos ? std::string(".") : whole.substr(0, cut + 1);
   std::string folder;
   if (!qoplat::hostPathOf(folderName.c_str(), folder)) return nullptr;
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) {
+  qoplat::FolderNames names = qoplat::folderNames(folder);
+  if (!names) {
     qoplat::setLastErrorFromErrno();
     if (GetLastError() == ERROR_FILE_NOT_FOUND) SetLastError(ERROR_PATH_NOT_FOUND);
     return nullptr;
   }
   Search* search = new Search;
-  while (dirent* entry = readdir(dir)) {
-    std::string hostName = entry->d_name;
-    if (hostName == "." || hostName == "..") continue;
+  for (const std::string& hostName : *names) {
     std::string cp949 = qoplat::utf8ToCp949(hostName);
     if (!matches(pattern.c_str(), cp949.c_str())) continue;
     qoplat::FileTimes times;
@@ -96,7 +93,6 @@ HFINDFILE FindFirstFileA(LPCSTR name, WIN32_FIND_DATAA* data) {
     copyName(found, cp949);
     search->found.push_back(found);
   }
-  closedir(dir);
   std::sort(search->found.begin(), search->found.end(),
             [](const WIN32_FIND_DATAA& a, const WIN32_FIND_DATAA& b) {
               return std::string(a.cFileName) < std::string(b.cFileName);

@@ -1,6 +1,5 @@
 #include "platform/files/host_path.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <map>
@@ -8,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/folder_listing.h"
 #include "platform/system/last_error.h"
 #include "platform/text/charcase.h"
 #include "platform/text/cp949.h"
@@ -90,15 +90,13 @@ std::string findIgnoringCase(const std::string& folder, const std::string& wante
   std::string probe = folder.empty() ? wanted : (folder.back() == '/' ? folder + wanted : folder + "/" + wanted);
   struct stat st;
   if (lstat(probe.c_str(), &st) == 0) return wanted;
-  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return std::string();
+  FolderNames names = folderNames(folder);
+  if (!names) return std::string();
   std::string best;
-  while (dirent* entry = readdir(dir)) {
-    std::string candidate = entry->d_name;
+  for (const std::string& candidate : *names) {
     if (!sameNameIgnoringCase(candidate, wanted)) continue;
     if (best.empty() || candidate < best) best = candidate;
   }
-  closedir(dir);
   return best;
 }
 

@@ -2,6 +2,8 @@
 // area, which the screen's device context and the window system share.
 #pragma once
 
+#include <functional>
+
 #include "platform/wintypes.h"
 
 namespace qoplat {
@@ -19,7 +21,13 @@ struct ScreenInfo {
   int maximizedFrame = 4;
 };
 const ScreenInfo& screenInfo();
+// Sets the screen; a work area still to come is forgotten.
 void setScreenInfo(const ScreenInfo& info);
+// The work area the desktop names, asked for and not yet taken: `take`
+// gives it at the first use of the work area, so that the question
+// travels with the next one the program waits for instead of being
+// waited for alone.
+void setWorkAreaToCome(std::function<RECT()> take);
 // The work area: the screen without the task bar at its bottom.
 RECT workArea();
 

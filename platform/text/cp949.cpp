@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <mutex>
 
+#include "platform/text/cp949_table.h"
+
 namespace qoplat {
 namespace {
 
@@ -43,10 +45,7 @@ class Converter {
     }
     std::lock_guard<std::mutex> lock(mutex_);
     out.clear();
-    if (!opened_) {
-      cd_ = iconv_open(to_, from_);
-      opened_ = true;
-    }
+    openLocked();
     if (cd_ == reinterpret_cast<iconv_t>(-1)) {
       out.assign(in);
       return false;
@@ -81,13 +80,57 @@ class Converter {
     return clean;
   }
 
+  // Opens the converter now, if it is not open yet.
+  void open() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    openLocked();
+  }
+
  private:
+  void openLocked() {
+    if (opened_) return;
+    cd_ = iconv_open(to_, from_);
+    opened_ = true;
+  }
+
   const char* to_;
   const char* from_;
   bool opened_ = false;
   iconv_t cd_ = reinterpret_cast<iconv_t>(-1);
   std::mutex mutex_;
 };
+
+// CP949 decoded through the table of its two-byte characters, which the
+// build made from the system's converter: the same characters, without
+// loading the converter's modules (two libraries read and linked into the
+// process at its first Korean text, the main window's title). False, with
+// nothing decoded, for a text with anything but ASCII and the table's
+// characters in it, which the converter takes with its own replacements.
+bool decodeByTable(std::string_view in, std::string& out) {
+  out.clear();
+  out.reserve(in.size() + in.size() / 2);
+  for (size_t i = 0; i < in.size(); ++i) {
+    auto lead = static_cast<unsigned char>(in[i]);
+    if (lead < 0x80) {
+      out.push_back(static_cast<char>(lead));
+      continue;
+    }
+    if (lead < 0x81 || lead > 0xFE || i + 1 >= in.size()) return false;
+    auto trail = static_cast<unsigned char>(in[i + 1]);
+    if (trail < 0x41 || trail > 0xFE) return false;
+    unsigned code = kCp949Codes[lead - 0x81][trail - 0x41];
+    if (code == 0) return false;
+    if (code < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    }
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    ++i;
+  }
+  return true;
+}
 
 Converter& toUtf8() {
   static Converter c("UTF-8", "CP949");
@@ -103,7 +146,7 @@ Converter& toCp949() {
 
 std::string cp949ToUtf8(std::string_view cp949) {
   std::string out;
-  toUtf8().run(cp949, out, '?');
+  if (!decodeByTable(cp949, out)) toUtf8().run(cp949, out, '?');
   return out;
 }
 
@@ -115,12 +158,12 @@ std::string utf8ToCp949(std::string_view utf8) {
 
 bool isValidCp949(std::string_view cp949) {
   std::string out;
-  return toUtf8().run(cp949, out, '?');
+  return decodeByTable(cp949, out) || toUtf8().run(cp949, out, '?');
 }
 
 void loadCp949Converters() {
-  cp949ToUtf8("\xB0\xA1");      // "가" in CP949
-  utf8ToCp949("\xEA\xB0\x80");  // "가" in UTF-8
+  toUtf8().open();
+  toCp949().open();
 }
 
 }  // namespace qoplat

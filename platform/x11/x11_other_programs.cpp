@@ -63,9 +63,10 @@ struct Candidate {
 }  // namespace
 
 bool Backend::bringForwardElsewhere(std::string_view className, std::string_view title) {
-  // Two round trips however many windows the desktop shows: the lists of
-  // windows, then every window's class and title at once. Asked through
-  // xcb, which waits for all the answers together where Xlib waits for each.
+  // Two round trips however many windows the desktop shows (one when it
+  // shows none of other programs): the lists of windows, then every
+  // window's class and title at once. Asked through xcb, which waits for
+  // all the answers together where Xlib waits for each.
   xcb_connection_t* connection = XGetXCBConnection(display_);
   XFlush(display_);
   const auto root = static_cast<xcb_window_t>(RootWindow(display_, screen_));
@@ -92,9 +93,16 @@ bool Backend::bringForwardElsewhere(std::string_view className, std::string_view
   const auto classAtom = static_cast<xcb_atom_t>(atoms_.qoWindowClass);
   const auto nameAtom = static_cast<xcb_atom_t>(atoms_.netWmName);
   const auto utf8 = static_cast<xcb_atom_t>(atoms_.utf8String);
+  // Windows made on this connection carry ids from its own range: ours,
+  // which the window system has looked at already (the clipboard's hidden
+  // window among them), need no question.
+  const xcb_setup_t* setup = xcb_get_setup(connection);
+  const auto ours = [setup](xcb_window_t window) {
+    return (window & ~setup->resource_id_mask) == setup->resource_id_base;
+  };
   std::vector<Candidate> asked;
   for (xcb_window_t window : listed) {
-    if (windowOf(window)) continue;  // ours: the window system has looked at them
+    if (windowOf(window) || ours(window)) continue;
     Candidate c{window, xcb_get_property(connection, 0, window, classAtom, utf8, 0, kLongestText / 4),
                 xcb_get_property(connection, 0, window, nameAtom, utf8, 0, kLongestText / 4), {}};
     // A window manager lists what it shows or keeps as an icon; without one

@@ -2,13 +2,18 @@
 #include "platform/x11/x11_start.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/gdi/screen_info.h"
 #include "platform/window/system_metrics.h"
 #include "platform/x11/x11_backend.h"
 
@@ -21,22 +26,33 @@ namespace {
 int ignoreError(Display*, XErrorEvent*) { return 0; }
 
 // The work area the window manager publishes (_NET_WORKAREA of the first
-// desktop); the whole screen without one.
-RECT workAreaOf(Display* display, Atom workarea, int width, int height) {
-  RECT work{0, 0, width, height};
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, DefaultRootWindow(display), workarea, 0, 4,
-                         False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
-      data && format == 32 && count >= 4) {
-    const long* v = reinterpret_cast<const long*>(data);
-    if (v[2] > 0 && v[3] > 0) work = RECT{static_cast<LONG>(v[0]), static_cast<LONG>(v[1]),
-                                          static_cast<LONG>(v[0] + v[2]), static_cast<LONG>(v[1] + v[3])};
-  }
-  if (data) XFree(data);
-  return work;
+// desktop), asked for now and taken at its first use; the whole screen
+// without one. The answer comes with that of the next question the
+// program waits for (at a start, whether the program runs already), not
+// after a wait of its own.
+std::function<RECT()> workAreaToCome(Display* display, Atom workarea, int scale, int screenWidth, int screenHeight) {
+  xcb_connection_t* connection = XGetXCBConnection(display);
+  XFlush(display);  // what Xlib holds goes first
+  xcb_get_property_cookie_t cookie = xcb_get_property(
+      connection, 0, static_cast<xcb_window_t>(DefaultRootWindow(display)), static_cast<xcb_atom_t>(workarea),
+      XCB_ATOM_CARDINAL, 0, 4);
+  return [connection, cookie, scale, screenWidth, screenHeight]() {
+    RECT work{0, 0, screenWidth / scale, screenHeight / scale};
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, &error);
+    std::free(error);
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 16) {
+      const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+      // Signed on the wire, as Xlib hands them over.
+      const auto x = static_cast<int32_t>(v[0]), y = static_cast<int32_t>(v[1]);
+      const auto width = static_cast<int32_t>(v[2]), height = static_cast<int32_t>(v[3]);
+      // The program sees the screen in its own pixels.
+      if (width > 0 && height > 0)
+        work = RECT{(x + scale - 1) / scale, (y + scale - 1) / scale, (x + width) / scale, (y + height) / scale};
+    }
+    std::free(reply);
+    return work;
+  };
 }
 
 // The screen's resolution: the desktop's chosen one (Xft.dpi among the
@@ -127,14 +143,13 @@ DisplayBackend* openDisplay(const char* name) {
   ScreenInfo screen;
   screen.width = DisplayWidth(display, DefaultScreen(display)) / scale;
   screen.height = DisplayHeight(display, DefaultScreen(display)) / scale;
-  // The desktop keeps windows off its panels; a maximised window fills what
-  // is left, frame and all, as the window manager sizes it.
-  RECT work = workAreaOf(display, openOne()->atoms().netWorkarea, DisplayWidth(display, DefaultScreen(display)),
-                         DisplayHeight(display, DefaultScreen(display)));
-  screen.work = RECT{(work.left + scale - 1) / scale, (work.top + scale - 1) / scale, work.right / scale,
-                     work.bottom / scale};
   screen.maximizedFrame = 0;
   setScreenInfo(screen);
+  // The desktop keeps windows off its panels; a maximised window fills what
+  // is left, frame and all, as the window manager sizes it.
+  setWorkAreaToCome(workAreaToCome(display, openOne()->atoms().netWorkarea, scale,
+                                   DisplayWidth(display, DefaultScreen(display)),
+                                   DisplayHeight(display, DefaultScreen(display))));
   setDisplayBackend(openOne().get());
   return openOne().get();
 }

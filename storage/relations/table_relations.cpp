@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "core/str_functions.h"
 #include "platform/files/host_path.h"
+#include "storage/dictionary/dictionary.h"
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/primary_key.h"
 #include "storage/indexes/table_indexes.h"
@@ -358,6 +359,10 @@ extern "C" cTable* dbOpenChildFile(const char* path) {
 
 extern "C" int dbSetChildIndex(cTable* child, cTable* parent, const char* parentRecord) {
   if (!checkTableHandle(child) || !checkTableHandle(parent)) return 0;
+  // The parent's number and its link index's name come from one reading
+  // of the child's dictionary: a form shows a record's children this way
+  // each time it shows a record.
+  cDicReading childDictionary(child->path());
   if (!dbIsChild(parent, child->path())) return 0;
   int parentNo = -1;
   if (!relGetParentNo(child, relFileNameOf(parent->path()), &parentNo)) return 0;

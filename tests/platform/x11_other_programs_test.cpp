@@ -13,6 +13,7 @@
 #include "platform/text/cp949.h"
 #include "platform/window/other_programs.h"
 #include "platform/window/window.h"
+#include "platform/x11/x11_backend.h"
 #include "tests/platform/x_display.h"
 
 using qoplat::testkit::pumpUntil;
@@ -92,6 +93,24 @@ TEST_F(X11OtherProgramsTest, OurOwnWindowNamesItsClassAndIsNotTakenForAnotherPro
   EXPECT_FALSE(qoplat::bringOtherProgramForward("qoQOP", "주소록"));
   DestroyWindow(ours);
   UnregisterClassA("qoQOP", nullptr);
+}
+
+// With only this process's windows on the display (a top-level window and
+// the clipboard's hidden one), the look asks the server for the lists of
+// windows and nothing about each: at a start it waits for one answer.
+TEST_F(X11OtherProgramsTest, TheLookAsksNothingAboutOurOwnWindows) {
+  HWND ours = CreateWindowExA(0, "STATIC", "ours", WS_OVERLAPPEDWINDOW, 50, 50, 300, 200, nullptr, nullptr, nullptr,
+                              nullptr);
+  ShowWindow(ours, SW_SHOWNORMAL);
+  shownOnScreen(ours);
+  Display* d = static_cast<qoplat::x11::Backend*>(qoplat::x11::openBackend())->display();
+  // The requests between two of no effect are the look's.
+  XNoOp(d);
+  unsigned long before = NextRequest(d);
+  EXPECT_FALSE(qoplat::bringOtherProgramForward("qoQOP", "주소록"));
+  XNoOp(d);
+  EXPECT_EQ(NextRequest(d) - 1 - before, 3u);  // the window manager's two lists and the root's children
+  DestroyWindow(ours);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "core/data_block.h"
 #include "platform/testkit/message_boxes.h"
@@ -27,6 +28,7 @@
 #include "storage/tables/record_field_flags.h"
 #include "tests/storage/kill_points.h"
 #include "tests/storage/open_table_fixture.h"
+#include "tests/support/process_io.h"
 
 namespace storage_test {
 namespace {
@@ -167,6 +169,35 @@ TEST_F(RelationLinks, RecordsKeepTheLinkBothWays) {
   ASSERT_EQ(dbSetChildIndex(view, &parentToo, p2.data()), 1) << message();
   EXPECT_EQ(view->entries(), 1);
   delete view;
+}
+
+// A form shows a record's children each time it shows a record: the
+// child's dictionary is read for it as one reading, as inside a table's
+// open, not opened and its directory read again for each thing it holds.
+TEST_F(RelationLinks, ShowingARecordsChildrenReadsTheChildsDictionaryOnce) {
+  makeParent({"p1", "p2"});
+  makeChild({{"c1", "p2"}});
+  ASSERT_EQ(link(), 1) << message();
+  cTable parent;
+  ASSERT_EQ(parent.open(path("P.YB").c_str()), 1) << message();
+  std::vector<char> p2(static_cast<size_t>(parent.recSize()));
+  ASSERT_EQ(parent.records().recRead(p2.data(), 1), 1);
+  std::unique_ptr<cTable> view(dbOpenChildFile(path("C.YB").c_str()));
+  ASSERT_NE(view, nullptr) << message();
+  auto readsOfOneShow = [&] {
+    long long before = qotest::processIoCount("syscr");
+    EXPECT_EQ(dbSetChildIndex(view.get(), &parent, p2.data()), 1) << message();
+    EXPECT_EQ(view->entries(), 1);
+    return qotest::processIoCount("syscr") - before;
+  };
+  readsOfOneShow();  // what the first show reads once for good
+  long long alone = readsOfOneShow();
+  long long asOneReading = 0;
+  {
+    cDicReading reading(path("C.YB").c_str());
+    asOneReading = readsOfOneShow();
+  }
+  EXPECT_EQ(alone, asOneReading);
 }
 
 TEST_F(RelationLinks, RefusalsChangeNothing) {
