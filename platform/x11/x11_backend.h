@@ -264,6 +264,9 @@ class Backend : public DisplayBackend {
     bool iconByManager = false;
     bool overrideRedirect = false;
     bool maximized = false;  // what the window manager was asked for
+    // Since when its changed pixels wait for a window of it still to be
+    // painted (0: they do not wait).
+    long long heldForPaintSince = 0;
     Pixmap iconPicture = None, iconMask = None;  // the icon in WM_HINTS
   };
   TopLevel* find(HWND window);
@@ -281,9 +284,17 @@ class Backend : public DisplayBackend {
   // The window manager made the window an icon or brought it back.
   void iconStateChanged(HWND window, TopLevel& top);
   bool keptAsIcon(const TopLevel& top);
+  // When damage goes out: every little while the program is busy, when it
+  // looks for input without waiting (between the messages it handles), and
+  // when it waits for input (it has nothing left to do, every window
+  // painted).
+  enum class FlushMoment { Busy, Look, Wait };
   // Sends the damaged areas; a window waiting to be shown goes up when it is
-  // painted, or at once when `waiting` (the program has nothing left to do).
-  void flushDamage(bool waiting = false);
+  // painted, or at once when the program looks for input or waits. Before
+  // the program waits, a window's pixels stay back while a window of it is
+  // still to be painted (see holdsForPaint).
+  void flushDamage(FlushMoment moment = FlushMoment::Busy);
+  bool holdsForPaint(HWND window, TopLevel& top);
   void mapPainted(HWND window, TopLevel& top);
   // A window on the screen kept above the others (WS_EX_TOPMOST); none when
   // there is none.
