@@ -126,6 +126,7 @@ Backend::Backend(Display* display, int scale)
       inputMethod_(display) {}
 
 Backend::~Backend() {
+  unmarkProgramWindow();
   for (auto& [id, top] : tops_) forget(top);
   for (auto& [id, cursor] : cursors_) XFreeCursor(display_, cursor);
   if (cursorFont_ != None) XUnloadFont(display_, cursorFont_);

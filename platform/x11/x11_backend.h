@@ -215,6 +215,8 @@ class Backend : public DisplayBackend {
   void surfaceChanged(HWND window, const RECT& dirty) override;
   void cursorChanged(HCURSOR cursor) override;
   bool bringForwardElsewhere(std::string_view className, std::string_view title) override;
+  bool markProgramWindow(std::string_view className, std::string_view title) override;
+  void unmarkProgramWindow() override;
   bool showsWindows() const override { return true; }
   bool waitForInput(DWORD milliseconds) override;
   bool waitForInputOr(DWORD milliseconds, pollfd* others, int count) override;
@@ -284,6 +286,13 @@ class Backend : public DisplayBackend {
   // The window manager made the window an icon or brought it back.
   void iconStateChanged(HWND window, TopLevel& top);
   bool keptAsIcon(const TopLevel& top);
+  // Another program's shown top-level window of the class and title (0
+  // when none); `managed` tells whether a window manager listed it.
+  ::Window shownElsewhere(std::string_view className, std::string_view title, bool* managed);
+  // The selection whose owner is the program whose window of the class and
+  // title is coming (x11_other_programs.cpp).
+  Atom programMark(std::string_view className, std::string_view title);
+  bool markedElsewhere(Atom mark);
   // When damage goes out: every little while the program is busy, when it
   // looks for input without waiting (between the messages it handles), and
   // when it waits for input (it has nothing left to do, every window
@@ -344,6 +353,7 @@ class Backend : public DisplayBackend {
   HWND keysTo_;
   HWND grabbedFor_;
   long long lastFlushMs_ = 0;
+  ::Window markOwner_ = 0;  // holds this program's mark (0: none held)
 };
 
 }  // namespace qoplat::x11
