@@ -101,14 +101,23 @@ bool makeTempFolder() {
 
 // Another copy of the same program already runs: it comes to the front.
 // Brings the main window of a copy already running to the front: one of
-// this process, or of another program on the desktop.
+// this process, or of another program on the desktop. A copy on the
+// desktop still starting (on its logo, its window not shown yet) is found
+// too: each copy marks itself as the program of that window before it
+// shows anything, and one started meanwhile waits for that window.
 bool anotherInstanceRuns() {
   const char* title = mainState().program.title;
   HWND other = FindWindowA(kMainWindowClass, title);
-  if (!other) return qoplat::bringOtherProgramForward(kMainWindowClass, title);
-  SetForegroundWindow(other);
-  ShowWindow(other, SW_SHOWNORMAL);
-  return true;
+  if (other) {
+    SetForegroundWindow(other);
+    ShowWindow(other, SW_SHOWNORMAL);
+    return true;
+  }
+  if (qoplat::bringOtherProgramForward(kMainWindowClass, title)) return true;
+  // Of two copies started at once, the one that did not get the mark
+  // waits for the other's window.
+  return !qoplat::markProgramWindow(kMainWindowClass, title) &&
+         qoplat::bringOtherProgramForward(kMainWindowClass, title);
 }
 
 void releaseUserLibraries() { unbindDllFunctions(&mainState().settings.functions); }
@@ -121,6 +130,7 @@ void releaseGlobals() {
 }
 
 int failStart() {
+  qoplat::unmarkProgramWindow();
   closeLogo();
   startLibraries().freeOdbc();
   releaseUserLibraries();
@@ -180,6 +190,8 @@ bool openAndShow(const SavedPlacement& saved, int showCommand) {
 // given code when no loop ran.
 int shutdown(int exitCode) {
   cMainState& state = mainState();
+  // Another copy started from now on is a copy of its own.
+  qoplat::unmarkProgramWindow();
   closeLogo();
   // Document requests still waiting have no main window left to act in.
   state.deferredDocumentWork.clear();

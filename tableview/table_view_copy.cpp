@@ -84,9 +84,9 @@ int cTableView::copyRecords() {
       return 0;
     }
     // A new table in place of the old one is written beside it and
-    // swapped in whole, so that a crash or a full disk on the way leaves
-    // the old target as it was; its forms and reports go once it is
-    // replaced.
+    // swapped in whole, its forms and reports going with the swap, so
+    // that a crash or a full disk on the way leaves the old target as it
+    // was with them, or the new one without them.
     copy.mode = mode;
     copied = table->rewrites().copyToFile(copy);
   } else {

@@ -76,11 +76,24 @@ class DisplayBackend {
   // bar would: restored when it is an icon, in front, with the keys. False
   // when no such window is shown (headless: other programs' windows are
   // never seen).
+  // When such a window is not shown yet but another program marked itself
+  // as the one whose window it will be (markProgramWindow), waits a while
+  // for it to come; true then even when it is still to come.
   virtual bool bringForwardElsewhere(std::string_view className, std::string_view title) {
     (void)className;
     (void)title;
     return false;
   }
+  // Marks this program on the display as the one whose top-level window of
+  // this class and title is still to come, until unmarkProgramWindow or
+  // the end of the program; false when another program holds the mark
+  // (headless: nobody else is seen, the mark is always ours).
+  virtual bool markProgramWindow(std::string_view className, std::string_view title) {
+    (void)className;
+    (void)title;
+    return true;
+  }
+  virtual void unmarkProgramWindow() {}
   // True when a person sees the windows (a display); message boxes are then
   // real dialogs instead of recorded answers.
   virtual bool showsWindows() const { return false; }

@@ -10,4 +10,11 @@ bool bringOtherProgramForward(const char* className, const char* title) {
   return displayBackend().bringForwardElsewhere(className, title);
 }
 
+bool markProgramWindow(const char* className, const char* title) {
+  if (!className || !title) return false;
+  return displayBackend().markProgramWindow(className, title);
+}
+
+void unmarkProgramWindow() { displayBackend().unmarkProgramWindow(); }
+
 }  // namespace qoplat

@@ -28,6 +28,10 @@ namespace qoplat::x11 {
 namespace {
 
 constexpr long long kBusyFlushMs = 40;
+// The longest a window's changed pixels wait for another of its windows to
+// be painted: a program busy for long that leaves a window unpainted still
+// shows its progress a few times a second.
+constexpr long long kMostHeldForPaintMs = 500;
 
 // The name the program was started under (the launcher's copy names the
 // application), as the desktop groups windows by it.
@@ -122,6 +126,7 @@ Backend::Backend(Display* display, int scale)
       inputMethod_(display) {}
 
 Backend::~Backend() {
+  unmarkProgramWindow();
   for (auto& [id, top] : tops_) forget(top);
   for (auto& [id, cursor] : cursors_) XFreeCursor(display_, cursor);
   if (cursorFont_ != None) XUnloadFont(display_, cursorFont_);
@@ -541,8 +546,21 @@ void Backend::mapPainted(HWND window, TopLevel& top) {
   return None;
 }
 
-void Backend::flushDamage(bool waiting) {
+bool Backend::holdsForPaint(HWND window, TopLevel& top) {
+  if (!win::windowNeedingPaint(window)) {
+    top.heldForPaintSince = 0;
+    return false;
+  }
+  const long long now = monotonicMs();
+  if (top.heldForPaintSince == 0) top.heldForPaintSince = now;
+  if (now - top.heldForPaintSince < kMostHeldForPaintMs) return true;
+  top.heldForPaintSince = 0;
+  return false;
+}
+
+void Backend::flushDamage(FlushMoment moment) {
   lastFlushMs_ = monotonicMs();
+  const bool waiting = moment != FlushMoment::Busy;
   for (auto& [id, top] : tops_) {
     if (top.mapPending && (waiting || (!win::windowNeedingPaint(HWND(id)) && !win::paintUnderway())))
       mapPainted(HWND(id), top);
@@ -550,6 +568,11 @@ void Backend::flushDamage(bool waiting) {
     // picture it goes up with holds it, and pixels sent to a window not yet
     // on the screen are lost.
     if (top.damage.empty() || top.mapPending) continue;
+    // While a window of it is still to be painted (the program hands out
+    // its paint next), the picture is half made: a view painted over
+    // before the child that covers most of it (a preview's sheet) would
+    // show, where the child stands, what was there before or black.
+    if (moment != FlushMoment::Wait && holdsForPaint(HWND(id), top)) continue;
     win::Window* w = win::find(HWND(id));
     if (top.mapped && w && w->surface) {
       if (top.pushedFrom == 0) top.pushedFrom = NextRequest(display_);
@@ -560,7 +583,7 @@ void Backend::flushDamage(bool waiting) {
 }
 
 void Backend::sync() {
-  flushDamage(true);
+  flushDamage(FlushMoment::Wait);
   XSync(display_, False);
 }
 
@@ -603,7 +626,8 @@ bool Backend::waitForInput(DWORD milliseconds) { return waitForInputOr(milliseco
 bool Backend::waitForInputOr(DWORD milliseconds, pollfd* others, int count) {
   for (int i = 0; i < count; ++i) others[i].revents = 0;
   followActivationAndCapture();
-  flushDamage(true);
+  // A look for input between two messages is no wait: paints may be due.
+  flushDamage(milliseconds == 0 ? FlushMoment::Look : FlushMoment::Wait);
   clipboard_.claimPrimary();
   if (!XPending(display_)) inputMethod_.sendPlaces();
   XFlush(display_);

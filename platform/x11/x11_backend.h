@@ -216,6 +216,8 @@ class Backend : public DisplayBackend {
   void surfaceScrolled(HWND window, const Region& moved, int dx, int dy) override;
   void cursorChanged(HCURSOR cursor) override;
   bool bringForwardElsewhere(std::string_view className, std::string_view title) override;
+  bool markProgramWindow(std::string_view className, std::string_view title) override;
+  void unmarkProgramWindow() override;
   bool showsWindows() const override { return true; }
   bool waitForInput(DWORD milliseconds) override;
   bool waitForInputOr(DWORD milliseconds, pollfd* others, int count) override;
@@ -265,6 +267,9 @@ class Backend : public DisplayBackend {
     bool iconByManager = false;
     bool overrideRedirect = false;
     bool maximized = false;  // what the window manager was asked for
+    // Since when its changed pixels wait for a window of it still to be
+    // painted (0: they do not wait).
+    long long heldForPaintSince = 0;
     Pixmap iconPicture = None, iconMask = None;  // the icon in WM_HINTS
   };
   TopLevel* find(HWND window);
@@ -282,9 +287,24 @@ class Backend : public DisplayBackend {
   // The window manager made the window an icon or brought it back.
   void iconStateChanged(HWND window, TopLevel& top);
   bool keptAsIcon(const TopLevel& top);
+  // Another program's shown top-level window of the class and title (0
+  // when none); `managed` tells whether a window manager listed it.
+  ::Window shownElsewhere(std::string_view className, std::string_view title, bool* managed);
+  // The selection whose owner is the program whose window of the class and
+  // title is coming (x11_other_programs.cpp).
+  Atom programMark(std::string_view className, std::string_view title);
+  bool markedElsewhere(Atom mark);
+  // When damage goes out: every little while the program is busy, when it
+  // looks for input without waiting (between the messages it handles), and
+  // when it waits for input (it has nothing left to do, every window
+  // painted).
+  enum class FlushMoment { Busy, Look, Wait };
   // Sends the damaged areas; a window waiting to be shown goes up when it is
-  // painted, or at once when `waiting` (the program has nothing left to do).
-  void flushDamage(bool waiting = false);
+  // painted, or at once when the program looks for input or waits. Before
+  // the program waits, a window's pixels stay back while a window of it is
+  // still to be painted (see holdsForPaint).
+  void flushDamage(FlushMoment moment = FlushMoment::Busy);
+  bool holdsForPaint(HWND window, TopLevel& top);
   void mapPainted(HWND window, TopLevel& top);
   // A window on the screen kept above the others (WS_EX_TOPMOST); none when
   // there is none.
@@ -343,6 +363,7 @@ class Backend : public DisplayBackend {
   HWND keysTo_;
   HWND grabbedFor_;
   long long lastFlushMs_ = 0;
+  ::Window markOwner_ = 0;  // holds this program's mark (0: none held)
 };
 
 }  // namespace qoplat::x11

@@ -4,6 +4,7 @@
 #include "platform/x11/x11_backend.h"
 
 #include <X11/Xlib-xcb.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <cstdint>
@@ -22,6 +23,10 @@ namespace {
 // More windows than any desktop shows, in 32-bit words.
 constexpr uint32_t kMostListed = 1 << 16;
 constexpr uint32_t kLongestText = 4096;
+// How long another copy waits for the window of a program still starting,
+// and how often it looks.
+constexpr long long kWindowComingMs = 15000;
+constexpr unsigned kComingLookMs = 50;
 
 // xcb hands its replies over in malloc'ed memory.
 struct ReplyFree {
@@ -62,7 +67,7 @@ struct Candidate {
 
 }  // namespace
 
-bool Backend::bringForwardElsewhere(std::string_view className, std::string_view title) {
+::Window Backend::shownElsewhere(std::string_view className, std::string_view title, bool* managedOut) {
   // Two round trips however many windows the desktop shows (one when it
   // shows none of other programs): the lists of windows, then every
   // window's class and title at once. Asked through xcb, which waits for
@@ -126,7 +131,67 @@ bool Backend::bringForwardElsewhere(std::string_view className, std::string_view
     if (shown && sameClassName(textOf(windowClass.get()), wantedClass) && textOf(name.get()) == wantedTitle)
       found = c.window;
   }
-  if (!found) return false;
+  *managedOut = managed;
+  return found;
+}
+
+Atom Backend::programMark(std::string_view className, std::string_view title) {
+  // Window classes are named without regard to the case of ASCII letters.
+  std::string windowClass = cp949ToUtf8(className);
+  for (char& c : windowClass)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  std::string name("_QO_PROGRAM_WINDOW ");
+  name.append(windowClass).append(" ").append(cp949ToUtf8(title));
+  return XInternAtom(display_, name.c_str(), False);
+}
+
+bool Backend::markedElsewhere(Atom mark) {
+  ::Window owner = XGetSelectionOwner(display_, mark);
+  return owner != None && owner != markOwner_;
+}
+
+bool Backend::markProgramWindow(std::string_view className, std::string_view title) {
+  const Atom mark = programMark(className, title);
+  if (!markOwner_) {
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    markOwner_ = XCreateWindow(display_, RootWindow(display_, screen_), -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent,
+                               CWOverrideRedirect, &a);
+  }
+  // Looked at and taken with the server held, so that of two copies
+  // started at once exactly one has it. Taken at the server's current time
+  // with no other client served in between, the taking cannot fail: one
+  // wait for an answer (the owner) is all the start spends on it.
+  XGrabServer(display_);
+  const bool free = XGetSelectionOwner(display_, mark) == None;
+  if (free) XSetSelectionOwner(display_, mark, markOwner_, CurrentTime);
+  XUngrabServer(display_);
+  XFlush(display_);
+  return free;
+}
+
+void Backend::unmarkProgramWindow() {
+  if (!markOwner_) return;
+  // The marks it held go with the window.
+  XDestroyWindow(display_, markOwner_);
+  XFlush(display_);
+  markOwner_ = 0;
+}
+
+bool Backend::bringForwardElsewhere(std::string_view className, std::string_view title) {
+  bool managed = false;
+  ::Window found = shownElsewhere(className, title, &managed);
+  if (!found) {
+    // The program of the mark is starting: its window comes once its
+    // start document is open (after its logo's time at the least).
+    const Atom mark = programMark(className, title);
+    const long long until = monotonicMs() + kWindowComingMs;
+    while (!found && markedElsewhere(mark) && monotonicMs() < until) {
+      usleep(kComingLookMs * 1000);
+      found = shownElsewhere(className, title, &managed);
+    }
+    if (!found) return markedElsewhere(mark);
+  }
 
   if (managed) {
     // Asked of the window manager as a task bar asks it (the source 2): the
@@ -139,7 +204,7 @@ bool Backend::bringForwardElsewhere(std::string_view className, std::string_view
     e.xclient.format = 32;
     e.xclient.data.l[0] = 2;
     e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, root, False, SubstructureNotifyMask | SubstructureRedirectMask, &e);
+    XSendEvent(display_, RootWindow(display_, screen_), False, SubstructureNotifyMask | SubstructureRedirectMask, &e);
   } else {
     XRaiseWindow(display_, found);
     XSetInputFocus(display_, found, RevertToParent, CurrentTime);

@@ -16,7 +16,6 @@
 #include "services/progress.h"
 #include "services/wait_cursor.h"
 #include "storage/files/positioned_io.h"
-#include "storage/files/table_documents.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/record.h"
 #include "storage/records/table_records.h"
@@ -174,10 +173,9 @@ int copyIntoNewTable(cTable& source, cCopyToFile& r) {
   } else {
     ok = copyWhole(source, made, r);
   }
-  if (ok) ok = tableSwapIn(target, made);
+  // The forms and reports of the table replaced go with it.
+  if (ok) ok = tableSwapIn(target, made, replaces);
   if (!ok) deleteMadeTable(made);
-  // The forms and reports of the table that was deleted go with it.
-  if (ok && replaces) ok = tableDocumentsKill(target);
   return ok;
 }
 

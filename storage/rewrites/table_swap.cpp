@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "platform/system/last_error.h"
 #include "storage/files/backup_copy.h"
+#include "storage/files/table_documents.h"
 #include "storage/files/positioned_io.h"
 #include "storage/indexes/index_kept.h"
 #include "storage/sorting/physical_sort.h"
@@ -110,10 +111,25 @@ void dropPendingCompanions(const cString& pending, int fields) {
   qoErrorStart();
 }
 
-// Steps 2 and 3: the companions, then the table file, then the pending
-// companions dropped. Every step can be done again.
+// The file beside the pending table that says the replacement takes the
+// forms and reports of the table it replaces away with it.
+cString documentsDropName(const cString& pending) {
+  cString name(pending);
+  name << ".DROP";
+  return name;
+}
+
+// Steps 2 and 3: the companions, the replaced table's forms and reports
+// when the replacement drops them, then the table file, then the pending
+// companions dropped. Every step can be done again: the documents go
+// while the pending table still stands for the replacement, so that a
+// crash before its table file took the target's name leaves them to go at
+// the next open; once they are gone, the word that they go is not needed.
 int finish(const char* target, const cString& pending, int fields) {
-  if (!finishCompanions(target, pending, fields) || !qoio::replaceFile(target, pending)) return 0;
+  if (!finishCompanions(target, pending, fields)) return 0;
+  const cString drop = documentsDropName(pending);
+  if (qoio::fileExistsQuiet(drop) && (!tableDocumentsKill(target) || !qoDeleteFile(drop))) return 0;
+  if (!qoio::replaceFile(target, pending)) return 0;
   dropPendingCompanions(pending, fields);
   return 1;
 }
@@ -140,10 +156,27 @@ bool flushFile(const char* name) {
   return flushed;
 }
 
+// Whether the replacement staged drops the replaced table's documents: the
+// drop file made, or one that a replacement cut after its last step left
+// deleted, on the disk before the pending table file takes its name.
+bool stageDocumentsDrop(const char* target, const cString& pending, bool dropDocuments) {
+  const cString drop = documentsDropName(pending);
+  const bool there = qoio::fileExistsQuiet(drop);
+  if (dropDocuments == there) return true;
+  if (dropDocuments) {
+    HFILE file = qoCreateFileOver(drop);
+    if (!file) return false;
+    qoCloseFile(file);
+  } else if (!qoDeleteFile(drop)) {
+    return false;
+  }
+  return qoio::syncFolderOf(target);
+}
+
 // Step 1: the made table's files, flushed, take the pending names,
 // companions first and the table file last; pending companions left by a
 // replacement cut before its table file's rename are dropped on the way.
-int stage(const char* target, const char* made, const cString& pending) {
+int stage(const char* target, const char* made, const cString& pending, bool dropDocuments) {
   int fields = std::max(fieldsOf(target), fieldsOf(made));
   int count = tableCompanionCount(fields);
   for (int i = 0; i < count; ++i) {
@@ -152,13 +185,15 @@ int stage(const char* target, const char* made, const cString& pending) {
     bool done = qoio::fileExistsQuiet(from) ? flushFile(from) && qoio::replaceWorkFile(to, from) : deleteIfThere(to);
     if (!done) return 0;
   }
-  return flushFile(made) && qoio::replaceFile(pending, made);
+  return stageDocumentsDrop(target, pending, dropDocuments) && flushFile(made) && qoio::replaceFile(pending, made);
 }
 
-// Deletes the made table as far as it was staged.
+// Deletes the made table as far as it was staged, and the word that it
+// drops the documents unless its table file took the pending name.
 void dropStaged(const char* made, const cString& pending) {
   int fields = std::max(fieldsOf(made), fieldsOf(pending));
   qoErrorStop();
+  if (!qoio::fileExistsQuiet(pending)) qoDeleteFile(documentsDropName(pending));
   for (int i = 0; i < tableCompanionCount(fields); ++i) {
     qoDeleteFile(tableCompanion(made, fields, i));
     qoDeleteFile(tableCompanion(pending, fields, i));
@@ -189,12 +224,12 @@ cString tablePendingName(const char* target) {
   return pending;
 }
 
-int tableSwapIn(const char* target, const char* made) {
+int tableSwapIn(const char* target, const char* made, bool dropDocuments) {
   cString pending = tablePendingName(target);
   // A replacement of the same target that a crash cut after its pending
   // table took its name is finished first: its table is the target now.
   if (qoio::fileExistsQuiet(pending) && !finishPending(target, pending)) return 0;
-  if (!stage(target, made, pending)) {
+  if (!stage(target, made, pending, dropDocuments)) {
     dropStaged(made, pending);
     return 0;
   }
@@ -255,7 +290,7 @@ int cTableRestorePoint::take(const char* title) {
     if (qoio::fileExistsQuiet(from))
       ok = keepCompanion(from, tableCompanion(made, fields, i), unchangedInPlace(i), table->dir(), title);
   }
-  if (ok) ok = stage(path, made, pending);
+  if (ok) ok = stage(path, made, pending, false);
   if (!ok) {
     dropStaged(made, pending);
     return 0;

@@ -10,9 +10,12 @@
 // target. Each companion of the target is then replaced by the pending
 // one's, through a second name of the pending file so that the pending
 // files stay whole until the end, or deleted when the pending table has
-// none; the pending table file takes the target's name last. Every step
-// can be done again, so the open of a table finishes a replacement that a
-// crash cut short.
+// none; the pending table file takes the target's name last. A
+// replacement that takes the replaced table's forms and reports away says
+// so in a file beside the pending table, made before the pending table
+// file's rename; they go before the table file takes the target's name.
+// Every step can be done again, so the open of a table finishes a
+// replacement that a crash cut short.
 #pragma once
 
 #include "core/cstring.h"
@@ -29,8 +32,10 @@ cString tablePendingName(const char* target);
 // here). The target may be missing; nobody may hold it open. 1, or 0 with the
 // message: a failure before the pending table file took its name leaves
 // the target as it was (the made table deleted); a failure after it leaves
-// the replacement to the target's next open.
-int tableSwapIn(const char* target, const char* made);
+// the replacement to the target's next open. With dropDocuments the forms
+// and reports of the table replaced go as part of the replacement: a
+// crash anywhere leaves the old table with them or the new one without.
+int tableSwapIn(const char* target, const char* made, bool dropDocuments = false);
 
 // Finishes a replacement of the table at path that was cut short; quiet.
 // Nothing when there is none, or while another process is finishing it.

@@ -28,10 +28,9 @@ class SamplePreviewOnDisplay : public SampleOnDisplay {
     return settledPicture(area);
   }
   // Waits until the window shows a sheet other than `before` and holds
-  // still on it: the new picture. Until the sheet is laid out and drawn
-  // the middle of the window can stay black over two frames, which are
-  // "still" too, so stillness alone is not what a person sees: the paper
-  // white in the middle of the window, grey at its side.
+  // still on it: the new picture. The window holds still on the form too
+  // while the sheet is laid out, so stillness alone is not what a person
+  // sees: the paper white in the middle of the window, grey at its side.
   std::vector<uint32_t> sheetAfter(const std::vector<uint32_t>& before, const RECT& area) {
     const int width = area.right - area.left, height = area.bottom - area.top;
     auto pixel = [&](const std::vector<uint32_t>& p, int x, int y) {
@@ -78,6 +77,93 @@ TEST_F(SamplePreviewOnDisplay, APersonPreviewsTheStartFormTurnsASheetAndGoesBack
   documentMenu(1);
   changedFrom(secondSheet, area);
   writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_preview_closed_on_display.png");
+  EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
+  altF4();
+  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
+  EXPECT_EQ(exitCode, 0) << stderrText();
+}
+
+// The sheet's window in a picture of the preview: the paper found from the
+// middle of the picture out to the grey or the sheet's black border, its
+// height along its right margin (the form's copy on it has black lines).
+RECT sheetIn(const std::vector<uint32_t>& picture, const RECT& area) {
+  constexpr uint32_t kGrey = 0x808080, kBlack = 0;
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  auto at = [&](int x, int y) { return picture[static_cast<size_t>(y * width + x)] & 0xFFFFFF; };
+  auto edge = [&](uint32_t p) { return p == kGrey || p == kBlack; };
+  RECT sheet{width / 2, height / 2, width / 2, height / 2};
+  while (sheet.left > 0 && !edge(at(sheet.left - 1, height / 2))) --sheet.left;
+  while (sheet.right < width && !edge(at(sheet.right, height / 2))) ++sheet.right;
+  const int x = sheet.right - 3;
+  while (sheet.top > 0 && !edge(at(x, sheet.top - 1))) --sheet.top;
+  while (sheet.bottom < height && !edge(at(x, sheet.bottom))) ++sheet.bottom;
+  return sheet;
+}
+
+TEST_F(SamplePreviewOnDisplay, EveryPictureOfThePreviewComingUpHasTheSheetWhereTheGreyIsDrawn) {
+  // The application's printer, so that the preview's sheet has its size.
+  if (!qoplat::testkit::PrintServer::installed()) GTEST_SKIP() << "cupsd is not installed";
+  qoplat::testkit::PrintServer printers;
+  ASSERT_TRUE(printers.running());
+  ASSERT_TRUE(printers.addFileQueue("office", folder / "office.pdf", true));
+  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}, {"CUPS_SERVER", printers.address()}};
+  ::Window main = startedMainWindow();
+  ASSERT_NE(main, 0u);
+  ASSERT_TRUE(logoGone()) << "the logo stayed";
+  const RECT area = screenRect(main);
+  const std::vector<uint32_t> form = settledPicture(area);
+
+  // 서류 → 미리보기, and every picture on the screen until the sheet stands.
+  documentMenu(0);
+  std::vector<std::vector<uint32_t>> pictures;
+  const long long end = qotest::monotonicMs() + 30000;
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  auto middle = [&](const std::vector<uint32_t>& p) { return p[static_cast<size_t>(height / 2 * width + width / 2)]; };
+  while (qotest::monotonicMs() < end) {
+    std::vector<uint32_t> now = person->grab(area);
+    const bool sheetUp = (middle(now) & 0xFFFFFF) == 0xFFFFFF && (now[static_cast<size_t>(height / 2 * width + 3)] &
+                                                                  0xFFFFFF) != 0xFFFFFF;
+    if (pictures.empty() || now != pictures.back()) pictures.push_back(std::move(now));
+    if (sheetUp) break;
+  }
+  const std::vector<uint32_t> last = settledPicture(area);
+  ASSERT_EQ(middle(last) & 0xFFFFFF, 0xFFFFFFu) << "no sheet came up; " << stderrText();
+  writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_preview_coming_up_on_display.png");
+  const RECT sheet = sheetIn(last, area);
+  ASSERT_GT(sheet.right - sheet.left, width / 4);
+  ASSERT_GT(sheet.bottom - sheet.top, height / 2);
+  auto inSheet = [&](int x, int y) { return x >= sheet.left && x < sheet.right && y >= sheet.top && y < sheet.bottom; };
+
+  // Once the grey has come where the form stood, the sheet stands on it:
+  // its paper white, or drawn as it is at the end; never the form it
+  // covers, nor black.
+  int started = 0;
+  for (size_t k = 0; k < pictures.size(); ++k) {
+    const std::vector<uint32_t>& p = pictures[k];
+    // The grey stands where the form did (more than a stray line of it).
+    int greyDrawn = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+      const int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
+      greyDrawn += !inSheet(x, y) && (last[i] & 0xFFFFFF) == 0x808080 && (form[i] & 0xFFFFFF) != 0x808080 &&
+                   (p[i] & 0xFFFFFF) == 0x808080;
+    }
+    if (greyDrawn < 2000) continue;
+    ++started;
+    int wrong = 0;
+    for (int y = sheet.top; y < sheet.bottom; ++y)
+      for (int x = sheet.left; x < sheet.right; ++x) {
+        const size_t i = static_cast<size_t>(y * width + x);
+        wrong += (p[i] & 0xFFFFFF) != 0xFFFFFF && (p[i] & 0xFFFFFF) != (last[i] & 0xFFFFFF);
+      }
+    if (wrong > 0) {
+      qotest::writePixels(std::string(QO_TEST_BINARY_DIR) + "/sample_preview_half_made_on_display.png", p, width,
+                          height);
+      ADD_FAILURE() << "picture " << k << " of " << pictures.size() << " shows the grey with " << wrong
+                    << " pixels of the sheet neither paper nor drawn";
+      break;
+    }
+  }
+  EXPECT_GT(started, 0);
   EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
   altF4();
   ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";

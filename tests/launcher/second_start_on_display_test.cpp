@@ -1,10 +1,16 @@
 // A person starts the sample application again while it runs: the copy
 // already running comes to the front with the keys, even minimised or
-// covered by another program, and the second start ends at once with -1.
-// A program whose makers allow several copies runs twice.
+// covered by another program, and the second start ends at once with -1;
+// started while the first copy is still on its logo, it waits for the
+// first copy's window, brings it forward and ends with -1 too. A program
+// whose makers allow several copies runs twice.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -109,6 +115,53 @@ TEST_F(SecondStart, TheCoveredFirstCopyComesToTheFrontWithoutAWindowManager) {
 
   EXPECT_EQ(secondStart(main), kEndedMinusOne) << folder.read("stderr_second.txt");
   EXPECT_TRUE(waitFor([&] { return person->windowAt(middle) == main; }, 5000)) << "the first copy stays covered";
+  firstCopyTakesTheKeys(main);
+}
+
+TEST_F(SecondStart, AStartWhileTheFirstCopyIsStillOnItsLogoWaitsForItsWindowAndBringsItForward) {
+  if (!qoplat::testkit::WindowManager::installed()) GTEST_SKIP() << "openbox is not installed (Debian package openbox)";
+  qoplat::testkit::WindowManager manager(server->name());
+  ASSERT_TRUE(manager.running());
+  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
+  // The first copy is held on its logo, before its main window is shown
+  // (a slow disk or a busy machine, stood still).
+  bool held = false;
+  for (int tries = 0; tries < 3 && !held; ++tries) {
+    if (tries > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      pid = -1;
+      finished = false;
+    }
+    start();
+    ASSERT_TRUE(waitFor([&] { return logoShown() || ended(); }, 20000)) << "no logo; " << stderrText();
+    ASSERT_FALSE(ended()) << stderrText();
+    kill(pid, SIGSTOP);
+    held = windowsTitled("주소록").empty();
+  }
+  ASSERT_TRUE(held) << "the main window was always up before the logo was seen";
+
+  pid_t second = startAnother("stderr_second.txt", {{"QO_MSGBOX_LOG", folder / "boxes_second.log"}});
+  // The second start waits for the first copy's window and shows none of
+  // its own meanwhile.
+  std::vector<::Window> seen;
+  auto look = [&] {
+    for (::Window w : windowsTitled("주소록"))
+      if (std::find(seen.begin(), seen.end(), w) == seen.end()) seen.push_back(w);
+  };
+  waitFor([&] { return look(), false; }, 1500);
+  EXPECT_EQ(exitCodeOf(second, 0), -1) << "the second start did not wait for the first copy";
+  EXPECT_TRUE(seen.empty()) << "a main window came while the first copy stood still";
+  kill(pid, SIGCONT);
+  int status = -1;
+  waitFor([&] { return look(), (status = exitCodeOf(second, 0)) != -1; }, 20000);
+  EXPECT_EQ(status, kEndedMinusOne) << folder.read("stderr_second.txt");
+  ::Window main = 0;
+  ASSERT_TRUE(waitFor([&] { return look(), (main = windowTitled("주소록")) != 0; }, 20000)) << stderrText();
+  look();
+  EXPECT_EQ(seen.size(), 1u) << "the second start showed a main window of its own";
+  ASSERT_TRUE(logoGone());
+  EXPECT_TRUE(boxesLogged("boxes_second.log").empty()) << folder.read("boxes_second.log");
   firstCopyTakesTheKeys(main);
 }
 

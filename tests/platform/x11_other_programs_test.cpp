@@ -1,13 +1,19 @@
 // Another program's window on the display, brought forward by its window
 // class and title: only a shown window of both the class (ASCII case aside)
 // and the exact title counts; this process's own windows are left to the
-// window system's lookup; each of our top-level windows names its class.
+// window system's lookup; each of our top-level windows names its class. A
+// program still starting marks itself as the one whose window is coming:
+// another copy waits for that window, and only one program has the mark.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
+#include <time.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "platform/testkit/x_server.h"
 #include "platform/text/cp949.h"
@@ -78,6 +84,81 @@ TEST_F(X11OtherProgramsTest, OnlyAShownWindowOfTheClassAndTitleIsBroughtForward)
     XDestroyWindow(person->display(), cover);
     XSync(person->display(), False);
   }
+}
+
+long long millisecondsNow() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Another program on a connection of its own that marks itself as the one
+// whose main window "주소록" is coming, then after a while either shows that
+// window or ends without it.
+void anotherProgramStarting(const std::string& display, bool showsWindow) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return;
+  ::Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 100, 100, 300, 200, 0, 0, 0xFFFFFF);
+  Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  XChangeProperty(d, w, XInternAtom(d, "_QO_WINDOW_CLASS", False), utf8, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>("qoQOP"), 5);
+  std::string title = qoplat::cp949ToUtf8("주소록");
+  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), utf8, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+  std::string mark = "_QO_PROGRAM_WINDOW qoqop " + title;
+  XSetSelectionOwner(d, XInternAtom(d, mark.c_str(), False), w, CurrentTime);
+  XSync(d, False);
+  usleep(600 * 1000);
+  if (showsWindow) {
+    XMapWindow(d, w);
+    XSync(d, False);
+    usleep(3000 * 1000);
+  }
+  XCloseDisplay(d);
+}
+
+TEST_F(X11OtherProgramsTest, AStartingProgramsWindowIsWaitedForWhileItsMarkStands) {
+  for (bool showsWindow : {true, false}) {
+    SCOPED_TRACE(showsWindow ? "its window comes" : "it ends without a window");
+    std::thread other(anotherProgramStarting, server()->name(), showsWindow);
+    // The other program has its mark before we look.
+    Atom mark = XInternAtom(person->display(), ("_QO_PROGRAM_WINDOW qoqop " + qoplat::cp949ToUtf8("주소록")).c_str(),
+                            False);
+    ASSERT_TRUE(pumpUntil([&] { return XGetSelectionOwner(person->display(), mark) != None; }, 5000));
+    const long long from = millisecondsNow();
+    EXPECT_EQ(qoplat::bringOtherProgramForward("qoQOP", "주소록"), showsWindow);
+    const long long waited = millisecondsNow() - from;
+    EXPECT_GE(waited, 300) << "it did not wait for the window";
+    EXPECT_LT(waited, 3000) << "it waited on after the window came or the mark went";
+    if (showsWindow) {
+      EXPECT_TRUE(pumpUntil([&] { return person->windowAt(POINT{250, 200}) != 0; }, 5000));
+    }
+    other.join();
+  }
+}
+
+TEST_F(X11OtherProgramsTest, OnlyOneProgramHasTheMarkOfAWindowAndItGoesWithUnmarking) {
+  Display* d = person->display();
+  Atom mark = XInternAtom(d, ("_QO_PROGRAM_WINDOW qoqop " + qoplat::cp949ToUtf8("주소록")).c_str(), False);
+  // Another program holds it: not ours.
+  ::Window theirs = othersWindow(nullptr, "other", false);
+  XSetSelectionOwner(d, mark, theirs, CurrentTime);
+  XSync(d, False);
+  EXPECT_FALSE(qoplat::markProgramWindow("QOQOP", "주소록"));
+  EXPECT_EQ(XGetSelectionOwner(d, mark), theirs);
+  // Gone with its program: ours now, whatever the case of the class.
+  XDestroyWindow(d, theirs);
+  XSync(d, False);
+  EXPECT_TRUE(qoplat::markProgramWindow("QOQOP", "주소록"));
+  ::Window ours = XGetSelectionOwner(d, mark);
+  EXPECT_NE(ours, None);
+  // A mark of ours is no other program starting: nothing to wait for.
+  const long long from = millisecondsNow();
+  EXPECT_FALSE(qoplat::bringOtherProgramForward("qoQOP", "주소록"));
+  EXPECT_LT(millisecondsNow() - from, 1000);
+  qoplat::unmarkProgramWindow();
+  XSync(d, False);
+  EXPECT_EQ(XGetSelectionOwner(d, mark), static_cast<::Window>(None));
 }
 
 TEST_F(X11OtherProgramsTest, OurOwnWindowNamesItsClassAndIsNotTakenForAnotherProgramsWindow) {

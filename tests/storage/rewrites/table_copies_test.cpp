@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,7 +26,9 @@
 #include "platform/files/write_faults.h"
 #include "services/app_info.h"
 #include "services/progress.h"
+#include "storage/files/any_file_kinds.h"
 #include "storage/files/block_store.h"
+#include "storage/files/table_documents.h"
 #include "storage/records/paste_counters.h"
 #include "storage/rewrites/table_rewrites.h"
 #include "storage/tables/blob_values.h"
@@ -525,6 +529,78 @@ TEST_F(Copies, ACopyReplacingTheTargetKilledAnywhereLeavesTheOldOrTheNewWhole) {
     expectOldOrNew(what + " returned");
     EXPECT_TRUE(otherFiles({"t.ED", "t.yb", "u.ED", "u.yb"}).empty()) << what;
   }
+}
+
+// The forms (".fdoc") and reports (".rdoc") of the folder, each naming its
+// table by the file name it holds (whatever its case).
+class NamedBaseDocuments : public cTableDocuments {
+ public:
+  explicit NamedBaseDocuments(const std::string& folder) : folder(folder) {}
+  std::vector<cString> find(const char* tablePath, uint16_t kind) override {
+    namespace fs = std::filesystem;
+    std::string table = lower(tablePath);
+    table = table.substr(table.find_last_of("/\\") + 1);
+    std::vector<cString> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      if (entry.path().extension() != (kind == ANYFILE_FORM ? ".fdoc" : ".rdoc")) continue;
+      std::ifstream in(entry.path());
+      std::string base;
+      std::getline(in, base);
+      if (lower(base) == table) found.emplace_back(entry.path().string().c_str());
+    }
+    return found;
+  }
+
+ private:
+  static std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  }
+  std::string folder;
+};
+
+// A table replaced by a copy loses its forms and reports with it: killed
+// anywhere, the copy leaves the old table with its documents or the new
+// one without them (the documents of another table stay either way).
+TEST_F(Copies, ACopyReplacingTheTargetKilledAnywhereLeavesItsDocumentsWithTheOldTableOnly) {
+  NamedBaseDocuments documents(folder);
+  struct Installed {
+    explicit Installed(cTableDocuments* documents) : before(setTableDocuments(documents)) {}
+    ~Installed() { setTableDocuments(before); }
+    cTableDocuments* before;
+  } installed(&documents);
+  makeReplacedTarget();
+  const std::map<std::string, std::string> kept = {{"u1.fdoc", "U.YB"}, {"u2.rdoc", "u.yb"}, {"v.fdoc", "v.yb"}};
+  auto restore = [&] {
+    restoreReplacedTarget();
+    for (const auto& [name, base] : kept) writeBytes(name, std::vector<unsigned char>(base.begin(), base.end()));
+  };
+  auto expectOldWithDocumentsOrNewWithout = [&](const std::string& where) {
+    SCOPED_TRACE(where);
+    cTable u;
+    ASSERT_EQ(u.open(path("u.yb").c_str()), 1) << message();
+    u.close();
+    Stored s = read("u.yb");
+    ASSERT_EQ(s.count, 1);
+    const bool old = intAt(s.records[0].data(), 5) == 9;
+    EXPECT_EQ(exists("u1.fdoc"), old);
+    EXPECT_EQ(exists("u2.rdoc"), old);
+    EXPECT_TRUE(exists("v.fdoc"));
+  };
+  int points = sweepKillPoints(
+      restore,
+      [&](int n) {
+        qoplat::armNameChangeKill(n);
+        return copy(COPY_CREATE, "u.yb") == 1;
+      },
+      [&](int n) { expectOldWithDocumentsOrNewWithout("kill " + std::to_string(n)); }, 300);
+  EXPECT_GT(points, 3);
+  restore();
+  ASSERT_EQ(copy(COPY_CREATE, "u.yb"), 1) << message();
+  expectOldWithDocumentsOrNewWithout("returned");
+  EXPECT_EQ(intAt(read("u.yb").records[0].data(), 5), 1);
+  const std::vector<std::string> left = otherFiles({"t.ED", "t.yb", "u.ED", "u.yb", "v.fdoc"});
+  EXPECT_TRUE(left.empty()) << left[0];
 }
 
 // A change of a file's name refused once anywhere in a replacement (a
