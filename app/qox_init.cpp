@@ -113,11 +113,13 @@ bool anotherInstanceRuns() {
     ShowWindow(other, SW_SHOWNORMAL);
     return true;
   }
-  if (qoplat::bringOtherProgramForward(kMainWindowClass, title)) return true;
-  // Of two copies started at once, the one that did not get the mark
+  // Every copy holds the mark from before its logo to its end: when this
+  // one gets it, no other copy runs on the desktop and there is nothing to
+  // look for (one answer of the server waited for, not a look at every
+  // window); of two copies started at once, the one that did not get it
   // waits for the other's window.
-  return !qoplat::markProgramWindow(kMainWindowClass, title) &&
-         qoplat::bringOtherProgramForward(kMainWindowClass, title);
+  if (qoplat::markProgramWindow(kMainWindowClass, title)) return false;
+  return qoplat::bringOtherProgramForward(kMainWindowClass, title);
 }
 
 void releaseUserLibraries() { unbindDllFunctions(&mainState().settings.functions); }

@@ -186,11 +186,13 @@ bool Backend::bringForwardElsewhere(std::string_view className, std::string_view
     // start document is open (after its logo's time at the least).
     const Atom mark = programMark(className, title);
     const long long until = monotonicMs() + kWindowComingMs;
-    while (!found && markedElsewhere(mark) && monotonicMs() < until) {
+    bool marked = markedElsewhere(mark);
+    while (!found && marked && monotonicMs() < until) {
       usleep(kComingLookMs * 1000);
       found = shownElsewhere(className, title, &managed);
+      if (!found) marked = markedElsewhere(mark);
     }
-    if (!found) return markedElsewhere(mark);
+    if (!found) return marked;
   }
 
   if (managed) {

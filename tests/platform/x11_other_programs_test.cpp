@@ -178,7 +178,8 @@ TEST_F(X11OtherProgramsTest, OurOwnWindowNamesItsClassAndIsNotTakenForAnotherPro
 
 // With only this process's windows on the display (a top-level window and
 // the clipboard's hidden one), the look asks the server for the lists of
-// windows and nothing about each: at a start it waits for one answer.
+// windows and nothing about each, then whether a program starting with
+// such a window marked itself (the mark's name and its owner).
 TEST_F(X11OtherProgramsTest, TheLookAsksNothingAboutOurOwnWindows) {
   HWND ours = CreateWindowExA(0, "STATIC", "ours", WS_OVERLAPPEDWINDOW, 50, 50, 300, 200, nullptr, nullptr, nullptr,
                               nullptr);
@@ -190,7 +191,8 @@ TEST_F(X11OtherProgramsTest, TheLookAsksNothingAboutOurOwnWindows) {
   unsigned long before = NextRequest(d);
   EXPECT_FALSE(qoplat::bringOtherProgramForward("qoQOP", "주소록"));
   XNoOp(d);
-  EXPECT_EQ(NextRequest(d) - 1 - before, 3u);  // the window manager's two lists and the root's children
+  // The window manager's two lists, the root's children, the mark's name and owner.
+  EXPECT_EQ(NextRequest(d) - 1 - before, 5u);
   DestroyWindow(ours);
 }
 
