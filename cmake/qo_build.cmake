@@ -66,6 +66,20 @@ if(QO_SANITIZE AND QO_BARE_CHECK_RECORDS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU
     message(STATUS "QO_BARE_CHECK_RECORDS: no plug-in headers for ${CMAKE_CXX_COMPILER} (package gcc-12-plugin-dev); the checks' records stay padded")
   endif()
 endif()
+# Test code (the test programs, their shared entry point and, in the test
+# build, the platform's test kit) is not what the sanitizers are there for:
+# the library under test keeps every check, and the test programs still run
+# with both sanitizers. In test code the undefined-behaviour checks guard
+# every member access and arithmetic step of GoogleTest's macros and took
+# half of a test unit's build; the address sanitizer still checks the tests'
+# own memory (a null pointer there still stops the program). Its address
+# checks are calls into the sanitizer's run time instead of inline code: the
+# same checks, a fifth less to compile, and test code is a small part of
+# what a test program runs. It needs no optimisation either.
+set(QO_TEST_CODE_FLAGS -O0)
+if(QO_SANITIZE)
+  list(APPEND QO_TEST_CODE_FLAGS -fno-sanitize=undefined --param=asan-instrumentation-with-call-threshold=0)
+endif()
 # Edge and comparison hooks for the coverage-guided fuzzers of tests/fuzz.
 set(QO_FUZZ_FLAGS -fsanitize-coverage=trace-pc,trace-cmp)
 
@@ -77,8 +91,8 @@ if(QO_LLD)
 endif()
 
 # Applies the house flags to one target. TEST_CODE: the target is test code,
-# compiled without the undefined-behaviour checks (tests/CMakeLists.txt
-# says why), so it has none of their records for the plug-in to place.
+# compiled with the test code's flags above; without the undefined-behaviour
+# checks it has none of their records for the plug-in to place.
 function(qo_target_defaults target)
   cmake_parse_arguments(PARSE_ARGV 1 defaults "TEST_CODE" "" "")
   target_compile_options(${target} PRIVATE ${QO_CHARSET_FLAGS} ${QO_WARNING_FLAGS} ${QO_CODEGEN_FLAGS})
@@ -89,6 +103,9 @@ function(qo_target_defaults target)
       target_compile_options(${target} PRIVATE ${QO_BARE_CHECK_RECORDS_FLAGS})
     endif()
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+  if(defaults_TEST_CODE)
+    target_compile_options(${target} PRIVATE ${QO_TEST_CODE_FLAGS})
   endif()
   if(QO_FUZZ)
     target_compile_options(${target} PRIVATE ${QO_FUZZ_FLAGS})
