@@ -29,8 +29,8 @@ set(QO_CODEGEN_FLAGS -fno-semantic-interposition)
 # their use after it returns: the sanitizer's run time uses such frames only
 # when ASAN_OPTIONS asks for detect_stack_use_after_return, which its default
 # and the test command leave off, so every function only tested a switch
-# that is never on. The same checks and reports, and a twenty-fifth less
-# code to compile and run.
+# that is never on. The same checks and reports, and 3.5 % less
+# code to compile.
 set(QO_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
   --param=asan-instrumentation-with-call-threshold=100 --param=asan-use-after-return=0)
 # The undefined-behaviour checks' own records (where a check stands, the
