@@ -24,8 +24,15 @@ set(QO_CODEGEN_FLAGS -fno-semantic-interposition)
 # checks, and a seventh less to compile for the run time's units (the
 # compiler's time goes mostly to its largest functions), while the small
 # functions that run in tight loops keep their checks inline.
+#
+# A function's locals are not given a second, heap-held frame for catching
+# their use after it returns: the sanitizer's run time uses such frames only
+# when ASAN_OPTIONS asks for detect_stack_use_after_return, which its default
+# and the test command leave off, so every function only tested a switch
+# that is never on. The same checks and reports, and 3.5 % less
+# code to compile.
 set(QO_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
-  --param=asan-instrumentation-with-call-threshold=100)
+  --param=asan-instrumentation-with-call-threshold=100 --param=asan-use-after-return=0)
 # The undefined-behaviour checks' own records (where a check stands, the
 # types it names) are left unpadded by the address sanitizer, through a
 # compiler plug-in built here (tools/gcc_plugins/bare_ubsan_data.cpp says
@@ -53,11 +60,25 @@ if(QO_SANITIZE AND QO_BARE_CHECK_RECORDS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU
         message(FATAL_ERROR "The compiler plug-in ${qo_plugin_source} did not build:\n${qo_plugin_errors}")
       endif()
     endif()
-    list(APPEND QO_SANITIZE_FLAGS -fplugin=${qo_plugin})
+    set(QO_BARE_CHECK_RECORDS_FLAGS -fplugin=${qo_plugin})
     set(QO_BARE_CHECK_RECORDS_PLUGIN ${qo_plugin})
   else()
     message(STATUS "QO_BARE_CHECK_RECORDS: no plug-in headers for ${CMAKE_CXX_COMPILER} (package gcc-12-plugin-dev); the checks' records stay padded")
   endif()
+endif()
+# Test code (the test programs, their shared entry point and, in the test
+# build, the platform's test kit) is not what the sanitizers are there for:
+# the library under test keeps every check, and the test programs still run
+# with both sanitizers. In test code the undefined-behaviour checks guard
+# every member access and arithmetic step of GoogleTest's macros and took
+# half of a test unit's build; the address sanitizer still checks the tests'
+# own memory (a null pointer there still stops the program). Its address
+# checks are calls into the sanitizer's run time instead of inline code: the
+# same checks, a fifth less to compile, and test code is a small part of
+# what a test program runs. It needs no optimisation either.
+set(QO_TEST_CODE_FLAGS -O0)
+if(QO_SANITIZE)
+  list(APPEND QO_TEST_CODE_FLAGS -fno-sanitize=undefined --param=asan-instrumentation-with-call-threshold=0)
 endif()
 # Edge and comparison hooks for the coverage-guided fuzzers of tests/fuzz.
 set(QO_FUZZ_FLAGS -fsanitize-coverage=trace-pc,trace-cmp)
@@ -69,13 +90,22 @@ if(QO_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
-# Applies the house flags to one target.
+# Applies the house flags to one target. TEST_CODE: the target is test code,
+# compiled with the test code's flags above; without the undefined-behaviour
+# checks it has none of their records for the plug-in to place.
 function(qo_target_defaults target)
+  cmake_parse_arguments(PARSE_ARGV 1 defaults "TEST_CODE" "" "")
   target_compile_options(${target} PRIVATE ${QO_CHARSET_FLAGS} ${QO_WARNING_FLAGS} ${QO_CODEGEN_FLAGS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   if(QO_SANITIZE)
     target_compile_options(${target} PRIVATE ${QO_SANITIZE_FLAGS})
+    if(NOT defaults_TEST_CODE)
+      target_compile_options(${target} PRIVATE ${QO_BARE_CHECK_RECORDS_FLAGS})
+    endif()
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+  if(defaults_TEST_CODE)
+    target_compile_options(${target} PRIVATE ${QO_TEST_CODE_FLAGS})
   endif()
   if(QO_FUZZ)
     target_compile_options(${target} PRIVATE ${QO_FUZZ_FLAGS})
@@ -131,8 +161,10 @@ function(qo_add_resources target folder)
   endif()
   # The interpreter is looked up once, not probed: FindPython runs it half a
   # dozen times in every folder that asks, and behind a version manager's
-  # launcher each run took over a second of the configure step.
-  find_program(QO_PYTHON3 python3 REQUIRED)
+  # launcher each run took over a second of the configure step. The system's
+  # own comes first, as for the tests: such a launcher first on the PATH
+  # also took most of a second of every resource compile of the build.
+  find_program(QO_PYTHON3 python3 HINTS /usr/bin REQUIRED)
   set(script ${PROJECT_SOURCE_DIR}/tools/resources/qorc.py)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
   add_custom_command(OUTPUT ${out}

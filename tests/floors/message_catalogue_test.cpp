@@ -7,8 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "message_literals.h"
 #include "platform/testkit/temp_folder.h"
@@ -30,6 +31,41 @@ std::string breaches(const std::vector<floors::KoreanLiteral>& literals) {
 
 std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
+// The catalogue's definitions written as
+//   inline constexpr char kMsgWhatItMeans[] = "piece" "piece";
+// each name with its pieces joined as written (escapes kept); a definition
+// in another form is left out.
+std::vector<std::pair<std::string, std::string>> catalogueDefinitions(const std::string& source) {
+  static const std::string kStart = "inline constexpr char ";
+  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  auto isWord = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; };
+  std::vector<std::pair<std::string, std::string>> out;
+  for (size_t at = source.find(kStart + "kMsg"); at != std::string::npos; at = source.find(kStart + "kMsg", at + 1)) {
+    size_t nameAt = at + kStart.size(), p = nameAt + 4;
+    while (p < source.size() && isWord(source[p])) ++p;
+    if (p == nameAt + 4 || source.compare(p, 4, "[] =") != 0) continue;
+    std::string name = source.substr(nameAt, p - nameAt), text;
+    p += 4;
+    bool closed = true;
+    size_t pieces = 0;
+    for (;;) {
+      while (p < source.size() && isSpace(source[p])) ++p;
+      if (p >= source.size() || source[p] != '"') break;
+      size_t q = p + 1;
+      while (q < source.size() && source[q] != '"') q += source[q] == '\\' ? 2 : 1;
+      if (q >= source.size()) {
+        closed = false;
+        break;
+      }
+      text += source.substr(p + 1, q - p - 1);
+      ++pieces;
+      p = q + 1;
+    }
+    if (closed && pieces > 0 && p < source.size() && source[p] == ';') out.emplace_back(name, text);
+  }
+  return out;
+}
+
 TEST(MessageCatalogue, NoSourceAbovePlatformHoldsAMessageOutsideTheCatalogue) {
   std::vector<floors::KoreanLiteral> literals = floors::readKoreanLiterals(treeRoot());
   ASSERT_FALSE(literals.empty()) << treeRoot();
@@ -46,18 +82,13 @@ TEST(MessageCatalogue, NoSourceAbovePlatformHoldsAnEnglishMessageOutsideTheCatal
 TEST(MessageCatalogue, DefinesEachNameAndEachTextOnce) {
   std::ifstream in(treeRoot() / "core" / "messages.h", std::ios::binary);
   std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::regex definition(R"re(inline constexpr char (kMsg\w+)\[\] =\s*((?:"(?:[^"\\]|\\.)*"\s*)+);)re");
-  std::regex piece(R"re("((?:[^"\\]|\\.)*)")re");
   std::map<std::string, std::string> names, texts;
   std::string twice;
   size_t definitions = 0;
   for (size_t at = source.find("constexpr"); at != std::string::npos; at = source.find("constexpr", at + 1))
     ++definitions;
-  for (auto d = std::sregex_iterator(source.begin(), source.end(), definition); d != std::sregex_iterator(); ++d) {
+  for (const auto& [name, text] : catalogueDefinitions(source)) {
     --definitions;
-    std::string name = (*d)[1], pieces = (*d)[2], text;
-    for (auto p = std::sregex_iterator(pieces.begin(), pieces.end(), piece); p != std::sregex_iterator(); ++p)
-      text += (*p)[1];
     if (!names.emplace(name, text).second) twice += "name " + name + "\n";
     if (!texts.emplace(text, name).second) twice += "text of " + name + " and " + texts[text] + "\n";
   }

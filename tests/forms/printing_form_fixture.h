@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -32,7 +32,6 @@ struct WordPlace {
 inline std::multimap<std::string, WordPlace> pdfWords(const std::string& path) {
   std::string html = qotest::commandOutput("pdftotext -bbox '" + path + "' -");
   std::multimap<std::string, WordPlace> words;
-  static const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
   int page = -1;
   size_t at = 0;
   while (at < html.size()) {
@@ -44,9 +43,13 @@ inline std::multimap<std::string, WordPlace> pdfWords(const std::string& path) {
       at = nextPage + 1;
       continue;
     }
-    std::smatch m;
-    std::string rest = html.substr(nextWord, html.find("</word>", nextWord) + 7 - nextWord);
-    if (std::regex_search(rest, m, word)) words.insert({m[3], WordPlace{page, std::stod(m[1]), std::stod(m[2])}});
+    // <word xMin="x" yMin="y" xMax=".." yMax="..">text</word>
+    size_t end = html.find("</word>", nextWord);
+    size_t open = html.find('>', nextWord);
+    double x = 0, y = 0;
+    if (end != std::string::npos && open < end &&
+        std::sscanf(html.c_str() + nextWord, "<word xMin=\"%lf\" yMin=\"%lf\"", &x, &y) == 2)
+      words.insert({html.substr(open + 1, end - open - 1), WordPlace{page, x, y}});
     at = nextWord + 1;
   }
   return words;
