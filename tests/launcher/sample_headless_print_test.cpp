@@ -16,7 +16,7 @@
 #include "platform/testkit/temp_folder.h"
 #include "platform/text/cp949.h"
 #include "storage/tables/table.h"
-#include "tests/launcher/sample_made_once.h"
+#include "tests/support/sample_made_once.h"
 #include "tests/support/pdf_text.h"
 #include "tools/sample_app/sample_application.h"
 #include "tools/sample_app/sample_people.h"

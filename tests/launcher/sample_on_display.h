@@ -41,7 +41,7 @@
 #include "storage/records/table_records.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
-#include "tests/launcher/sample_made_once.h"
+#include "tests/support/sample_made_once.h"
 #include "tests/platform/screen_pictures.h"
 
 namespace qotest {
@@ -299,11 +299,7 @@ class SampleOnDisplay : public testing::Test {
   // The application's program package in `home` read into `program` and
   // `logo`; false when it cannot be read.
   static bool readPackage(const std::string& home, cProgram& program, cImage& logo) {
-    cVarList globals;
-    cDllFuncList functions;
-    cAliasList aliases;
-    std::string application = home + "/" + kName;
-    return readProgramPackage(application.c_str(), &program, &globals, &functions, &aliases, &logo);
+    return readSamplePackage(home, program, logo);
   }
 
   // Writes the application's program package in `home` again with what

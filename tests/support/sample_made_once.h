@@ -1,6 +1,7 @@
 // The sample application as qosample makes it, made once for a test run
-// and copied by each case into a folder of its own: making it takes longer
-// than most cases' own work.
+// and copied by each test file (and by each case that changes it) into a
+// folder of its own: making it takes longer than most cases' own work.
+// Exercised by tests/launcher/sample_made_once_test.cpp.
 #pragma once
 
 #include <sys/stat.h>
@@ -11,9 +12,27 @@
 #include <string>
 #include <system_error>
 
+#include "app/program.h"
+#include "app/program_package.h"
+#include "core/alias_list.h"
+#include "core/image.h"
+#include "language/variables/dll_functions.h"
+#include "language/variables/variables.h"
 #include "platform/testkit/temp_folder.h"
+#include "services/app_info.h"
+#include "tools/sample_app/sample_application.h"
 
 namespace qotest {
+
+// The program package of the sample application in `home` read into
+// `program` and `logo`; false when it cannot be read.
+inline bool readSamplePackage(const std::string& home, cProgram& program, cImage& logo) {
+  cVarList globals;
+  cDllFuncList functions;
+  cAliasList aliases;
+  std::string application = home + "/" + kSampleLauncherName;
+  return readProgramPackage(application.c_str(), &program, &globals, &functions, &aliases, &logo);
+}
 
 class SampleMadeOnce {
  public:
@@ -40,9 +59,24 @@ class SampleMadeOnce {
   }
   static void forget() { kept().reset(); }
   static bool made() { return madeFlag(); }
+  // The test file's own copy, removed by forget(): its cases may change it
+  // as long as they change nothing another case of the file looks at.
+  static std::string folder() { return *kept() / "sample"; }
+  // This process takes the sample in `home` as its application, as the
+  // run time does at its start: the documents carry the stamp of its
+  // program package, and temporary files go into its folder. False when
+  // the package cannot be read.
+  static bool runHere(const std::string& home) {
+    cProgram program;
+    cImage logo;
+    if (!readSamplePackage(home, program, logo)) return false;
+    qoApp()->setProjectStamp(program.projectStamp);
+    qoApp()->setTempDir((home + "/").c_str());
+    return true;
+  }
   // A fresh copy of the sample in the folder `to` (which must not exist).
   static void copyTo(const std::string& to) {
-    std::filesystem::copy(*kept() / "sample", to, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(folder(), to, std::filesystem::copy_options::recursive);
   }
 
  private:
