@@ -9,13 +9,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <functional>
 #include <string>
 #include <system_error>
 
 #include "app/program.h"
 #include "app/program_package.h"
 #include "core/alias_list.h"
+#include "core/file_list.h"
+#include "core/files.h"
 #include "core/image.h"
+#include "core/little_endian.h"
 #include "language/variables/dll_functions.h"
 #include "language/variables/variables.h"
 #include "platform/testkit/temp_folder.h"
@@ -32,6 +36,35 @@ inline bool readSamplePackage(const std::string& home, cProgram& program, cImage
   cAliasList aliases;
   std::string application = home + "/" + kSampleLauncherName;
   return readProgramPackage(application.c_str(), &program, &globals, &functions, &aliases, &logo);
+}
+
+// Writes the program package of the sample in `home` again with what
+// `edit` changes of its program record and globals, and without its logo
+// when `keepLogo` is false (as an application made without one, which
+// starts without the logo's two seconds); false when it cannot be read or
+// written. This process takes the program's stamp for its documents.
+inline bool rewriteSamplePackage(const std::string& home, const std::function<void(cProgram&, cVarList&)>& edit,
+                                 bool keepLogo = true) {
+  std::string package = home + "/" + kSampleLauncherName;
+  cProgram program;
+  cVarList globals;
+  cDllFuncList functions;
+  cAliasList aliases;
+  cImage logo;
+  if (!readProgramPackage(package.c_str(), &program, &globals, &functions, &aliases, &logo)) return false;
+  if (!keepLogo) logo = cImage();
+  qoApp()->setProjectStamp(program.projectStamp);  // the documents are the program's
+  edit(program, globals);
+  std::string file = package + ".qopi";
+  HFILE out = qoCreateFileOver(file.c_str());
+  if (!out) return false;
+  cFileList files;
+  bool ok = program.save(out, &globals, functions, aliases, files, nullptr);
+  unsigned char length[4];
+  qole::putI32(length, logo.dataSize());
+  ok = ok && qoWrite(out, length, 4) &&
+       (logo.isEmpty() || qoWrite(out, logo.dib(), static_cast<DWORD>(logo.dataSize())));
+  return qoCloseFile(out) && ok && encodeFile(file.c_str());
 }
 
 class SampleMadeOnce {
