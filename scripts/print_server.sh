@@ -84,19 +84,17 @@ CONF
 }
 
 stop_print_server() {
-  local still=0 seen="" now
+  local moved=$SECONDS seen="" now
   if [[ -n "$qo_print_pid" ]]; then
     # A job's file stays in the spool until its backend is done. A long
     # document on a busy machine takes as long as it takes: the wait goes
     # on while the jobs move (files come and go in the spool, change
     # there, or the output grows), and only half a minute in which nothing
     # moves is a print server that hangs.
-    while compgen -G "$qo_print_folder/spool/d*" > /dev/null && ((still < 300)); do
+    while compgen -G "$qo_print_folder/spool/d*" > /dev/null && ((SECONDS - moved < 30)); do
       now="$(ls -l --time-style=+%s.%N "$qo_print_folder/spool" "$qo_print_output" 2> /dev/null || true)"
-      if [[ "$now" == "$seen" ]]; then
-        ((++still))
-      else
-        still=0
+      if [[ "$now" != "$seen" ]]; then
+        moved=$SECONDS
         seen="$now"
       fi
       sleep 0.1
