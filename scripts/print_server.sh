@@ -4,15 +4,18 @@
 #
 #   start_print_server <pdf file>   starts it and exports CUPS_SERVER
 #   stop_print_server               waits for the jobs, then stops it and
-#                                   removes its folder
+#                                   removes its folder; a job is waited
+#                                   for as long as it moves
 # start_print_server answers 1 when cupsd is not installed or does not start.
 
 qo_print_folder=""
 qo_print_pid=""
+qo_print_output=""
 
 start_print_server() {
   local pdf="$1" cupsd=/usr/sbin/cupsd exec=/usr/lib/cups/daemon/cups-exec
   [[ -x "$cupsd" && -x "$exec" ]] || return 1
+  qo_print_output="$pdf"
   qo_print_folder="$(mktemp -d /tmp/qo-print-XXXXXX)"
   chmod 755 "$qo_print_folder"
   local sub
@@ -81,11 +84,19 @@ CONF
 }
 
 stop_print_server() {
-  local waited
+  local moved=$SECONDS seen="" now
   if [[ -n "$qo_print_pid" ]]; then
-    # A job's file stays in the spool until its backend is done.
-    for ((waited = 0; waited < 600; ++waited)); do
-      compgen -G "$qo_print_folder/spool/d*" > /dev/null || break
+    # A job's file stays in the spool until its backend is done. A long
+    # document on a busy machine takes as long as it takes: the wait goes
+    # on while the jobs move (files come and go in the spool, change
+    # there, or the output grows), and only half a minute in which nothing
+    # moves is a print server that hangs.
+    while compgen -G "$qo_print_folder/spool/d*" > /dev/null && ((SECONDS - moved < 30)); do
+      now="$(ls -l --time-style=+%s.%N "$qo_print_folder/spool" "$qo_print_output" 2> /dev/null || true)"
+      if [[ "$now" != "$seen" ]]; then
+        moved=$SECONDS
+        seen="$now"
+      fi
       sleep 0.1
     done
     kill "$qo_print_pid" 2> /dev/null || true
@@ -94,5 +105,6 @@ stop_print_server() {
   [[ -n "$qo_print_folder" ]] && rm -rf "$qo_print_folder"
   qo_print_folder=""
   qo_print_pid=""
+  qo_print_output=""
   unset CUPS_SERVER
 }

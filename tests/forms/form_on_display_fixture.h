@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/testkit/x_server.h"
 #include "platform/window/window.h"
 #include "platform/x11/x11_start.h"
@@ -41,6 +43,19 @@ class OnDisplay : public Fixture {
     qoplat::testkit::settleDisplay();
     person.click(onScreen(button, 5, 5));
     qoplat::testkit::settleDisplay();
+  }
+  // The person clicks, or taps a key, and the program runs until it has
+  // taken it: the next step waits for the grid or form to be ready rather
+  // than for a time.
+  static void clickAt(qoplat::testkit::XPerson& person, POINT at, const std::function<bool()>& taken, int button = 1) {
+    person.moveTo(at);
+    qoplat::testkit::settleDisplay();
+    person.click(at, button);
+    EXPECT_TRUE(qoplat::testkit::pumpUntil(taken));
+  }
+  static void tapAndRun(qoplat::testkit::XPerson& person, KeySym key, const std::function<bool()>& taken) {
+    person.tap(key);
+    EXPECT_TRUE(qoplat::testkit::pumpUntil(taken));
   }
 
   qoplat::testkit::XServer server;

@@ -22,7 +22,6 @@
 #include "forms/report_page_paint.h"
 #include "forms/report_pages.h"
 #include "forms/user_item.h"
-#include "platform/testkit/temp_folder.h"
 #include "platform/gdi/gdi.h"
 #include "services/app_info.h"
 #include "shell/font_functions.h"
@@ -34,6 +33,7 @@
 #include "tests/forms/report_band_statements.h"
 #include "tests/support/error_text.h"
 #include "tests/support/memory_canvas.h"
+#include "tests/support/sample_made_once.h"
 #include "tools/sample_app/sample_application.h"
 #include "tools/sample_app/sample_people.h"
 
@@ -53,11 +53,12 @@ constexpr int kA4PrintableHeight = (2970 - 300) * 96 / 254;
 class SampleReport : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder = qoplat::testkit::makeTemporaryFolder("qo_sample_report_");
-    ASSERT_FALSE(folder.empty());
-    ASSERT_EQ(writeSampleApplication(folder.c_str()), 1) << message();
+    qotest::SampleMadeOnce::make();
+    ASSERT_TRUE(qotest::SampleMadeOnce::made()) << "qosample failed";
+    folder = qotest::SampleMadeOnce::folder();
+    ASSERT_TRUE(qotest::SampleMadeOnce::runHere(folder));
   }
-  static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+  static void TearDownTestSuite() { qotest::SampleMadeOnce::forget(); }
   void SetUp() override {
     qoErrorClear();
     qoApp()->setTempDir((folder + "/").c_str());

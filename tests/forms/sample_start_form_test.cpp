@@ -3,9 +3,7 @@
 // and procedures in the address table's dictionary, and the contacts
 // linked to their person.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,26 +15,27 @@
 #include "language/actions/macro.h"
 #include "language/actions/menu.h"
 #include "language/actions/stored_automation.h"
-#include "platform/testkit/temp_folder.h"
 #include "storage/dictionary/dictionary.h"
 #include "storage/records/table_records.h"
 #include "storage/relations/table_relations.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "tests/support/error_text.h"
+#include "tests/support/sample_made_once.h"
 #include "tools/sample_app/sample_application.h"
 
 namespace {
 
-// The sample is written once for the file's tests: they only read it.
+// The sample is copied once for the file's tests: they only read it.
 class SampleStartForm : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder = qoplat::testkit::makeTemporaryFolder("qo_sample_");
-    ASSERT_FALSE(folder.empty());
-    ASSERT_EQ(writeSampleApplication(folder.c_str()), 1) << message();
+    qotest::SampleMadeOnce::make();
+    ASSERT_TRUE(qotest::SampleMadeOnce::made()) << "qosample failed";
+    folder = qotest::SampleMadeOnce::folder();
+    ASSERT_TRUE(qotest::SampleMadeOnce::runHere(folder));
   }
-  static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+  static void TearDownTestSuite() { qotest::SampleMadeOnce::forget(); }
 
   void SetUp() override {
     ASSERT_EQ(cFormFile(path(kSampleStartForm).c_str()).load(form), 1) << message();

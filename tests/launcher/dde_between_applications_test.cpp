@@ -34,6 +34,8 @@ constexpr int kDdeAddressField = 3;
 
 class DdeBetweenApplications : public SampleOnDisplay {
  protected:
+  // Its cases do not look at the logo.
+  DdeBetweenApplications() { withoutLogo = true; }
   std::string table(const std::string& where) const { return where + "/ADDRESS.YB"; }
 
   // The program package again, with the globals the server needs: the

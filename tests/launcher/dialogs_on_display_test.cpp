@@ -99,6 +99,9 @@ TEST_F(DialogsOnDisplay, TheCalculatorOpensFromTheMenuAndEvaluatesWhatIsTyped) {
   person->tap(XK_Return);  // the box goes
   ASSERT_TRUE(waitFor([&] { return boxesLogged().size() == 1; }, 10000)) << stderrText();
   EXPECT_NE(boxesLogged()[0].find(cp949ToUtf8("0으로 나눌 수 없습니다.")), std::string::npos) << boxesLogged()[0];
+  // The keys go back to the calculator once the box is gone, not at once:
+  // an Alt+F4 pressed before would reach no window.
+  ASSERT_TRUE(readyForKeys(calc)) << "the keys do not go back to the calculator";
   altF4();  // the calculator closes
   ASSERT_TRUE(waitFor([&] { return windowTitled("계산기") == 0; }, 5000));
   EXPECT_FALSE(ended());

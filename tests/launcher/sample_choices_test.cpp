@@ -28,6 +28,8 @@ constexpr int kInitialField = 7;
 
 class SampleChoices : public SampleOnDisplay {
  protected:
+  // Its cases do not look at the logo.
+  SampleChoices() { withoutLogo = true; }
   // Starts the application and waits for the start form: the main window,
   // where it is, the married box's corner and the form's corner.
   void startWithForm() {

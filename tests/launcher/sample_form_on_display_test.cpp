@@ -29,6 +29,8 @@ constexpr POINT kBirthday{133, 223};
 
 class SampleFormOnDisplay : public SampleOnDisplay {
  protected:
+  // Its cases do not look at the logo.
+  SampleFormOnDisplay() { withoutLogo = true; }
   POINT at(const RECT& window, int x, int y) const { return POINT{window.left + x, window.top + y}; }
   void drag(POINT from, POINT to) {
     person->moveTo(from);

@@ -31,6 +31,8 @@ using qotest::kContactsRowHeight;
 
 class SampleGridOnDisplay : public SampleOnDisplay {
  protected:
+  // Its cases do not look at the logo.
+  SampleGridOnDisplay() { withoutLogo = true; }
   // The contacts of the first person as they are on the disk: their notes.
   std::vector<std::string> firstPersonNotes() {
     cProgram program;

@@ -12,11 +12,13 @@
 #include <set>
 #include <string>
 
+#include "app/program.h"
+#include "language/variables/variables.h"
 #include "platform/testkit/print_server.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/text/cp949.h"
 #include "storage/tables/table.h"
-#include "tests/launcher/sample_made_once.h"
+#include "tests/support/sample_made_once.h"
 #include "tests/support/pdf_text.h"
 #include "tools/sample_app/sample_application.h"
 #include "tools/sample_app/sample_people.h"
@@ -38,6 +40,9 @@ class SampleHeadlessPrint : public testing::Test {
     qotest::SampleMadeOnce::copyTo(app);
     fs::copy_file(std::string(QO_BIN_DIR) + "/qolaunch", app + "/" + kSampleLauncherName);
     fs::create_symlink(std::string(QO_BIN_DIR) + "/libqoplatform.so", app + "/libqoplatform.so");
+    // The cases look at what is printed, not at the logo: the program runs
+    // without it, as an application made without a logo starts.
+    ASSERT_TRUE(qotest::rewriteSamplePackage(app, [](cProgram&, cVarList&) {}, false));
     // The print server's backend writes the PDF as another user may.
     chmod(folder.path().c_str(), 0777);
   }

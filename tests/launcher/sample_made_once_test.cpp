@@ -1,7 +1,7 @@
 // The sample made once for a test run: the first test file of the run
 // makes it with qosample and shares it under TMPDIR; the others copy that
 // one instead of making their own.
-#include "tests/launcher/sample_made_once.h"
+#include "tests/support/sample_made_once.h"
 
 #include <gtest/gtest.h>
 

@@ -41,7 +41,7 @@
 #include "storage/records/table_records.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
-#include "tests/launcher/sample_made_once.h"
+#include "tests/support/sample_made_once.h"
 #include "tests/platform/screen_pictures.h"
 
 namespace qotest {
@@ -97,6 +97,9 @@ class SampleOnDisplay : public testing::Test {
     SampleMadeOnce::copyTo(app());
     fs::copy_file(std::string(QO_BIN_DIR) + "/qolaunch", app() + "/" + kName);
     fs::create_symlink(std::string(QO_BIN_DIR) + "/libqoplatform.so", app() + "/libqoplatform.so");
+    if (withoutLogo) {
+      ASSERT_TRUE(rewriteSamplePackage(app(), [](cProgram&, cVarList&) {}, false));
+    }
     server = std::make_unique<qoplat::testkit::XServer>();
     ASSERT_TRUE(server->running()) << "Xvfb did not start";
     person = std::make_unique<qoplat::testkit::XPerson>(server->name());
@@ -120,6 +123,12 @@ class SampleOnDisplay : public testing::Test {
   }
 
   std::string app() const { return folder / "app"; }
+
+  // A fixture whose cases do not look at the logo runs the sample's
+  // program without it, as an application made without a logo starts: the
+  // two seconds the logo stays up are no part of what they check. Set in
+  // the fixture's constructor.
+  bool withoutLogo = false;
 
   // Starts the application as scripts/run.sh does, on the private display;
   // what it writes to stderr goes to a file of the folder.
@@ -299,36 +308,14 @@ class SampleOnDisplay : public testing::Test {
   // The application's program package in `home` read into `program` and
   // `logo`; false when it cannot be read.
   static bool readPackage(const std::string& home, cProgram& program, cImage& logo) {
-    cVarList globals;
-    cDllFuncList functions;
-    cAliasList aliases;
-    std::string application = home + "/" + kName;
-    return readProgramPackage(application.c_str(), &program, &globals, &functions, &aliases, &logo);
+    return readSamplePackage(home, program, logo);
   }
 
   // Writes the application's program package in `home` again with what
   // `edit` changes of its program record and globals; false when it cannot
   // be read or written.
   static bool rewritePackage(const std::string& home, const std::function<void(cProgram&, cVarList&)>& edit) {
-    std::string package = home + "/" + kName;
-    cProgram program;
-    cVarList globals;
-    cDllFuncList functions;
-    cAliasList aliases;
-    cImage logo;
-    if (!readProgramPackage(package.c_str(), &program, &globals, &functions, &aliases, &logo)) return false;
-    qoApp()->setProjectStamp(program.projectStamp);  // the documents are the program's
-    edit(program, globals);
-    std::string file = package + ".qopi";
-    HFILE out = qoCreateFileOver(file.c_str());
-    if (!out) return false;
-    cFileList files;
-    bool ok = program.save(out, &globals, functions, aliases, files, nullptr);
-    unsigned char length[4];
-    qole::putI32(length, logo.dataSize());
-    ok = ok && qoWrite(out, length, 4) &&
-         (logo.isEmpty() || qoWrite(out, logo.dib(), static_cast<DWORD>(logo.dataSize())));
-    return qoCloseFile(out) && ok && encodeFile(file.c_str());
+    return rewriteSamplePackage(home, edit);
   }
 
   // A field of a person (the record's number), read from the table on disk

@@ -48,6 +48,8 @@ constexpr long kNewPerson = 300;  // the record the new person becomes (the samp
 
 class SampleWholeTask : public SampleOnDisplay {
  protected:
+  // Its cases do not look at the logo.
+  SampleWholeTask() { withoutLogo = true; }
   POINT field(int i) const { return POINT{origin.x + kFieldX, origin.y + kFirstFieldY + kFieldStep * i}; }
   // The row of the field on the screen.
   RECT fieldRow(int i) const {

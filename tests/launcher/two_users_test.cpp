@@ -22,6 +22,8 @@ using qoplat::cp949ToUtf8;
 
 class TwoUsers : public SampleOnDisplay {
  protected:
+  // Its cases do not look at the logo.
+  TwoUsers() { withoutLogo = true; }
   // The first user at their own desktop (a display of its own): while
   // `AtFirstDesk` lives, the fixture's person is theirs.
   struct AtFirstDesk {

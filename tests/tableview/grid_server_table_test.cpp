@@ -4,13 +4,12 @@
 // row is offered, and Ctrl+Delete deletes the row on the server.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <string>
-#include <thread>
+#include <vector>
 
+#include "controls/typed_edit.h"
 #include "core/document_messages.h"
 #include "core/messages.h"
 #include "platform/testkit/database_server.h"
@@ -23,8 +22,10 @@
 #include "storage/tables/server_connect.h"
 #include "storage/tables/table_users.h"
 #include "tableview/column_layout.h"
+#include "tableview/grid_editor.h"
 #include "tableview/table_view.h"
 #include "tests/forms/form_on_display_fixture.h"
+#include "tests/forms/form_table_fixture.h"
 #include "tests/platform/screen_pictures.h"
 #include "tests/tableview/grid_alone_fixture.h"
 
@@ -161,24 +162,19 @@ TEST_F(GridServerTableOnDisplay, APersonEditsARowOfTheServerTableInTheGrid) {
   RECT frame{};
   GetWindowRect(frameWindow, &frame);
   XPerson hands(server.name());
-  std::vector<uint32_t> seen;
-  std::atomic<bool> finished{false};
-  std::thread person([&] {
-    hands.click(cell);
-    usleep(200000);
-    hands.tap(XK_Next);
-    usleep(200000);
-    hands.tap(XK_End);
-    for (KeySym k : {XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_9, XK_9}) hands.tap(k);
-    usleep(200000);
-    hands.tap(XK_Down);
-    usleep(400000);
-    seen = hands.grab(frame);
-    finished = true;
+  // Each key goes once the grid has taken the one before (a page is read
+  // from the server).
+  clickAt(hands, cell, [&] { return grid->currentColumn() == 1; });
+  tapAndRun(hands, XK_Next, [&] { return current() > 5; });
+  const long paged = current();
+  for (KeySym k : {XK_End, XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_9}) hands.tap(k);
+  tapAndRun(hands, XK_9, [&] {
+    cEdit* editor = grid->cellEdit.cellEditor();
+    return editor && formtest::text(editor->text()) == "99";
   });
-  const bool done = qoplat::testkit::pumpUntil([&] { return finished.load(); }, 30000);
-  person.join();
-  ASSERT_TRUE(done);
+  tapAndRun(hands, XK_Down, [&] { return current() == paged + 1; });
+  qoplat::testkit::settleDisplay();
+  const std::vector<uint32_t> seen = hands.grab(frame);
   qotest::writePixels(std::string(QO_TEST_BINARY_DIR) + "/grid_server_table_on_display.png", seen,
                       frame.right - frame.left, frame.bottom - frame.top);
   const long edited = current() - 1;

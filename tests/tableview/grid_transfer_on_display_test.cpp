@@ -68,17 +68,6 @@ class GridTransferOnDisplay : public formtest::OnDisplay<GridLookup> {
   POINT cellOnScreen(long record, int column) const {
     return onScreen(grid->wnd(), cTableView::kSelectorCx + grid->layout()->x(column) + 6, grid->painter.rowTop(record) + 4);
   }
-  // The person clicks and the program runs until it has taken the click.
-  void clickAt(XPerson& hands, POINT at, const std::function<bool()>& taken, int button = 1) {
-    hands.moveTo(at);
-    qoplat::testkit::settleDisplay();
-    hands.click(at, button);
-    EXPECT_TRUE(qoplat::testkit::pumpUntil(taken, 5000));
-  }
-  void tapAndRun(XPerson& hands, KeySym key, const std::function<bool()>& taken) {
-    hands.tap(key);
-    EXPECT_TRUE(qoplat::testkit::pumpUntil(taken, 5000));
-  }
 };
 
 // Waits on the person's thread until the screen shows what is asked.

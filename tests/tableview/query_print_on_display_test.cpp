@@ -15,6 +15,7 @@
 #include "tests/forms/form_on_display_fixture.h"
 #include "tests/platform/screen_pictures.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/sample_made_once.h"
 #include "tests/tableview/grid_printer_fixture.h"
 #include "tests/tableview/print_dialog_person.h"
 #include "tools/sample_app/sample_application.h"
@@ -27,6 +28,8 @@ using qoplat::testkit::XPerson;
 
 class SampleQueryOnDisplay : public formtest::OnDisplay<GridOnPrinter> {
  protected:
+  static void SetUpTestSuite() { qotest::SampleMadeOnce::make(); }
+  static void TearDownTestSuite() { qotest::SampleMadeOnce::forget(); }
   void TearDown() override {
     if (queryFrame && IsWindow(queryFrame)) DestroyWindow(queryFrame);
     formtest::OnDisplay<GridOnPrinter>::TearDown();
@@ -36,8 +39,10 @@ class SampleQueryOnDisplay : public formtest::OnDisplay<GridOnPrinter> {
 
 TEST_F(SampleQueryOnDisplay, ThePersonConfirmsThePrintDialogAndTheQuerysListIsPrinted) {
   if (!qotest::popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
+  ASSERT_TRUE(qotest::SampleMadeOnce::made()) << "qosample failed";
   const std::string sample = folder / "sample";
-  ASSERT_EQ(writeSampleApplication(sample.c_str()), 1) << message();
+  qotest::SampleMadeOnce::copyTo(sample);
+  ASSERT_TRUE(qotest::SampleMadeOnce::runHere(sample));
   const std::string query = sampleFilePath(sample.c_str(), kSampleQuery);
   cOpen request;
   request.kind = DOCKIND_QUERY;

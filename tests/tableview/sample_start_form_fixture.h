@@ -1,12 +1,9 @@
-// The sample application written into a folder once for a test file, and
+// The sample application copied into a folder once for a test file, and
 // its start form opened in a frame of the test's top window as the shell
 // opens it, over the real grid view of its contacts.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,26 +13,27 @@
 #include "core/document_messages.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
-#include "platform/testkit/temp_folder.h"
 #include "shell/doc_functions.h"
 #include "storage/records/table_records.h"
 #include "storage/tables/field_values.h"
 #include "tableview/table_view.h"
 #include "tests/forms/form_table_fixture.h"
+#include "tests/support/sample_made_once.h"
 #include "tools/sample_app/sample_application.h"
 
 namespace qotest {
 
-// The sample is written once for the file's tests; a test that changes a
+// The sample is copied once for the file's tests; a test that changes a
 // contact changes nothing another one looks at.
 class SampleStartFormOpen : public formtest::FormTable {
  protected:
   static void SetUpTestSuite() {
-    sample = qoplat::testkit::makeTemporaryFolder("qo_form_sample_");
-    ASSERT_FALSE(sample.empty());
-    ASSERT_EQ(writeSampleApplication(sample.c_str()), 1) << message();
+    SampleMadeOnce::make();
+    ASSERT_TRUE(SampleMadeOnce::made()) << "qosample failed";
+    sample = SampleMadeOnce::folder();
+    ASSERT_TRUE(SampleMadeOnce::runHere(sample));
   }
-  static void TearDownTestSuite() { std::filesystem::remove_all(sample); }
+  static void TearDownTestSuite() { SampleMadeOnce::forget(); }
 
   void SetUp() override {
     FormTable::SetUp();
