@@ -448,7 +448,7 @@ void sendKey(Display* display, ::Window window, KeySym keysym, bool down, unsign
   XFlush(display);
 }
 
-TEST_F(X11DisplayTest, AKeyHandedBackAfterItsModifierWasReleasedArrivesHeldByIt) {
+TEST_F(X11DisplayTest, AKeyTheInputMethodHandsBackOutOfOrderArrivesHeldByTheModifiersOfItsState) {
   HWND w = shownRecorder();
   SetFocus(w);
   // What the window knew of each modifier when each key went down.
@@ -459,41 +459,49 @@ TEST_F(X11DisplayTest, AKeyHandedBackAfterItsModifierWasReleasedArrivesHeldByIt)
   };
   log.handlers[WM_KEYDOWN] = noteDown;
   log.handlers[WM_SYSKEYDOWN] = noteDown;
+  struct Sent {
+    KeySym keysym;
+    bool down;
+    unsigned state;
+  };
   struct Case {
-    KeySym modifier, key;
-    unsigned mask;
-    UINT downMessage, upMessage;
+    std::vector<Sent> events;  // as the input method hands them back
     std::vector<WPARAM> order;  // the key messages, downs and ups, as the window gets them
+    WPARAM key;
+    size_t keyDown;  // which down is the key's
     const char* chars;
   } cases[] = {
-      {XK_Control_L, XK_Delete, ControlMask, WM_KEYDOWN, WM_KEYUP,
-       {VK_CONTROL, VK_CONTROL, VK_CONTROL, VK_DELETE, VK_CONTROL, VK_DELETE}, ""},
-      {XK_Shift_L, XK_a, ShiftMask, WM_KEYDOWN, WM_KEYUP, {VK_SHIFT, VK_SHIFT, VK_SHIFT, 'A', VK_SHIFT, 'A'}, "A"},
+      // The modifier went down and up in order, the key pressed meanwhile
+      // comes after it.
+      {{{XK_Control_L, true, 0}, {XK_Control_L, false, ControlMask}, {XK_Delete, true, ControlMask},
+        {XK_Delete, false, 0}},
+       {VK_CONTROL, VK_CONTROL, VK_CONTROL, VK_DELETE, VK_CONTROL, VK_DELETE}, VK_DELETE, 2, ""},
+      {{{XK_Shift_L, true, 0}, {XK_Shift_L, false, ShiftMask}, {XK_a, true, ShiftMask}, {XK_a, false, 0}},
+       {VK_SHIFT, VK_SHIFT, VK_SHIFT, 'A', VK_SHIFT, 'A'}, 'A', 2, "A"},
+      // The key comes first, the modifier's press the input method held
+      // back after it.
+      {{{XK_Delete, true, ControlMask}, {XK_Control_L, true, 0}, {XK_Control_L, false, ControlMask},
+        {XK_Delete, false, 0}},
+       {VK_CONTROL, VK_DELETE, VK_CONTROL, VK_CONTROL, VK_CONTROL, VK_DELETE}, VK_DELETE, 1, ""},
   };
   Time t = 1000;
   for (const Case& c : cases) {
     log.clear();
     downs.clear();
-    ::Window x = xWindow(w);
-    // The modifier went down and up in order; the key pressed meanwhile
-    // comes back from the input method after it.
-    sendKey(person->display(), x, c.modifier, true, 0, ++t);
-    sendKey(person->display(), x, c.modifier, false, c.mask, ++t);
-    sendKey(person->display(), x, c.key, true, c.mask, ++t);
-    sendKey(person->display(), x, c.key, false, 0, ++t);
+    for (const Sent& e : c.events) sendKey(person->display(), xWindow(w), e.keysym, e.down, e.state, ++t);
     settle();
     std::vector<WPARAM> order;
     std::string chars;
     for (const Logged& l : log.entries) {
-      if (l.message == c.downMessage || l.message == c.upMessage) order.push_back(l.wParam);
+      if (l.message == WM_KEYDOWN || l.message == WM_KEYUP) order.push_back(l.wParam);
       if (l.message == WM_CHAR) chars.push_back(static_cast<char>(l.wParam));
     }
     EXPECT_EQ(order, c.order) << c.key;
     EXPECT_EQ(chars, c.chars) << c.key;
-    ASSERT_EQ(downs.size(), 3u) << c.key;
-    EXPECT_EQ(downs[2].first, c.order[3]);
-    EXPECT_TRUE(downs[2].second) << "the modifier is held when the key goes down " << c.key;
-    EXPECT_GE(GetKeyState(static_cast<int>(c.order[0])), 0) << "and released after it " << c.key;
+    ASSERT_GT(downs.size(), c.keyDown);
+    EXPECT_EQ(downs[c.keyDown].first, c.key);
+    EXPECT_TRUE(downs[c.keyDown].second) << "the modifier is held when the key goes down";
+    EXPECT_GE(GetKeyState(static_cast<int>(c.order[0])), 0) << "and released after it";
   }
   // Keys in order are passed on as they come: nothing is added.
   log.clear();
