@@ -4,10 +4,14 @@
 // closing, exposure and the clipboard's selection traffic.
 // Exercised by tests/platform/x11_display_test.cpp.
 #include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
+#include <vector>
 
 #include "platform/text/cp949.h"
 #include "platform/window/input.h"
 #include "platform/window/messages.h"
+#include "platform/window/window.h"
 #include "platform/window/window_state.h"
 #include "platform/x11/x11_backend.h"
 #include "platform/x11/x11_keys.h"
@@ -29,6 +33,34 @@ std::vector<unsigned> cp949Chars(const std::string& utf8) {
     }
   }
   return out;
+}
+
+// The modifiers a key event's state can carry, as Windows keys.
+struct HeldModifier {
+  unsigned mask;
+  int vk;
+  KeySym keysym;
+};
+constexpr HeldModifier kHeldModifiers[] = {
+    {ControlMask, VK_CONTROL, XK_Control_L}, {ShiftMask, VK_SHIFT, XK_Shift_L}, {Mod1Mask, VK_MENU, XK_Alt_L}};
+
+void modifierKey(Display* display, const HeldModifier& m, bool down) {
+  ScanCode scan = scanCodeOfKeycode(XKeysymToKeycode(display, m.keysym));
+  inputKey(m.vk, down, scan.code, scan.extended);
+}
+
+// The input method hands keys back in its own order: of a quick Ctrl+Delete
+// the Delete may come before the Ctrl press it held back, or after the Ctrl
+// release. The event's state holds the modifiers as they were when the key
+// went down: one the window does not hold down now frames the key (down
+// before it, up after), so the window gets the chord the person made.
+void keyPressWithItsModifiers(Display* display, const XKeyEvent& k, int vk, ScanCode scan) {
+  std::vector<const HeldModifier*> framing;
+  for (const HeldModifier& m : kHeldModifiers)
+    if ((k.state & m.mask) && vk != m.vk && GetAsyncKeyState(m.vk) >= 0) framing.push_back(&m);
+  for (const HeldModifier* m : framing) modifierKey(display, *m, true);
+  inputKey(vk, true, scan.code, scan.extended);
+  for (auto m = framing.rbegin(); m != framing.rend(); ++m) modifierKey(display, **m, false);
 }
 
 }  // namespace
@@ -83,7 +115,11 @@ void Backend::keyEvent(XEvent& event) {
     if (next.type == KeyPress && next.xkey.time == k.time && next.xkey.keycode == k.keycode) return;
   }
   ScanCode scan = scanCodeOfKeycode(k.keycode);
-  inputKey(vk, down, scan.code, scan.extended);
+  if (down) {
+    keyPressWithItsModifiers(display_, k, vk, scan);
+  } else {
+    inputKey(vk, false, scan.code, scan.extended);
+  }
 }
 
 void Backend::keyboardFocusMoving(HWND from, HWND, bool windowHadComposition) {

@@ -19,6 +19,8 @@
 #include <iterator>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/controls/button.h"
 #include "platform/controls/edit.h"
@@ -428,6 +430,90 @@ TEST_F(X11DisplayTest, KeysArriveWithVirtualKeyCodesScanCodesAndCharacters) {
   std::string chars;
   for (const Logged& c : got(WM_CHAR)) chars.push_back(static_cast<char>(c.wParam));
   EXPECT_EQ(chars, "aB\r");
+}
+
+// A key event as an input method hands it back to the program: sent to
+// the window with the modifiers held when the key went down in its state.
+void sendKey(Display* display, ::Window window, KeySym keysym, bool down, unsigned state, Time time) {
+  XEvent e{};
+  e.xkey.type = down ? KeyPress : KeyRelease;
+  e.xkey.display = display;
+  e.xkey.window = window;
+  e.xkey.root = DefaultRootWindow(display);
+  e.xkey.time = time;
+  e.xkey.state = state;
+  e.xkey.keycode = XKeysymToKeycode(display, keysym);
+  e.xkey.same_screen = True;
+  XSendEvent(display, window, False, down ? KeyPressMask : KeyReleaseMask, &e);
+  XFlush(display);
+}
+
+TEST_F(X11DisplayTest, AKeyTheInputMethodHandsBackOutOfOrderArrivesHeldByTheModifiersOfItsState) {
+  HWND w = shownRecorder();
+  SetFocus(w);
+  // What the window knew of each modifier when each key went down.
+  std::vector<std::pair<WPARAM, bool>> downs;
+  auto noteDown = [&](HWND, WPARAM vk, LPARAM) -> LRESULT {
+    downs.emplace_back(vk, GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_SHIFT) < 0);
+    return 0;
+  };
+  log.handlers[WM_KEYDOWN] = noteDown;
+  log.handlers[WM_SYSKEYDOWN] = noteDown;
+  struct Sent {
+    KeySym keysym;
+    bool down;
+    unsigned state;
+  };
+  struct Case {
+    std::vector<Sent> events;  // as the input method hands them back
+    std::vector<WPARAM> order;  // the key messages, downs and ups, as the window gets them
+    WPARAM key;
+    size_t keyDown;  // which down is the key's
+    const char* chars;
+  } cases[] = {
+      // The modifier went down and up in order, the key pressed meanwhile
+      // comes after it.
+      {{{XK_Control_L, true, 0}, {XK_Control_L, false, ControlMask}, {XK_Delete, true, ControlMask},
+        {XK_Delete, false, 0}},
+       {VK_CONTROL, VK_CONTROL, VK_CONTROL, VK_DELETE, VK_CONTROL, VK_DELETE}, VK_DELETE, 2, ""},
+      {{{XK_Shift_L, true, 0}, {XK_Shift_L, false, ShiftMask}, {XK_a, true, ShiftMask}, {XK_a, false, 0}},
+       {VK_SHIFT, VK_SHIFT, VK_SHIFT, 'A', VK_SHIFT, 'A'}, 'A', 2, "A"},
+      // The key comes first, the modifier's press the input method held
+      // back after it.
+      {{{XK_Delete, true, ControlMask}, {XK_Control_L, true, 0}, {XK_Control_L, false, ControlMask},
+        {XK_Delete, false, 0}},
+       {VK_CONTROL, VK_DELETE, VK_CONTROL, VK_CONTROL, VK_CONTROL, VK_DELETE}, VK_DELETE, 1, ""},
+  };
+  Time t = 1000;
+  for (const Case& c : cases) {
+    log.clear();
+    downs.clear();
+    for (const Sent& e : c.events) sendKey(person->display(), xWindow(w), e.keysym, e.down, e.state, ++t);
+    settle();
+    std::vector<WPARAM> order;
+    std::string chars;
+    for (const Logged& l : log.entries) {
+      if (l.message == WM_KEYDOWN || l.message == WM_KEYUP) order.push_back(l.wParam);
+      if (l.message == WM_CHAR) chars.push_back(static_cast<char>(l.wParam));
+    }
+    EXPECT_EQ(order, c.order) << c.key;
+    EXPECT_EQ(chars, c.chars) << c.key;
+    ASSERT_GT(downs.size(), c.keyDown);
+    EXPECT_EQ(downs[c.keyDown].first, c.key);
+    EXPECT_TRUE(downs[c.keyDown].second) << "the modifier is held when the key goes down";
+    EXPECT_GE(GetKeyState(static_cast<int>(c.order[0])), 0) << "and released after it";
+  }
+  // Keys in order are passed on as they come: nothing is added.
+  log.clear();
+  downs.clear();
+  person->key(XK_Control_L, true);
+  person->tap(XK_Delete);
+  person->key(XK_Control_L, false);
+  settle();
+  std::vector<WPARAM> order;
+  for (const Logged& l : log.entries)
+    if (l.message == WM_KEYDOWN || l.message == WM_KEYUP) order.push_back(l.wParam);
+  EXPECT_EQ(order, (std::vector<WPARAM>{VK_CONTROL, VK_DELETE, VK_DELETE, VK_CONTROL}));
 }
 
 TEST_F(X11DisplayTest, TheWindowManagerMovesSizesAndClosesTheWindow) {
