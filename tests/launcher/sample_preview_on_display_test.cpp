@@ -50,15 +50,10 @@ class SamplePreviewOnDisplay : public SampleOnDisplay {
 };
 
 TEST_F(SamplePreviewOnDisplay, APersonPreviewsTheStartFormTurnsASheetAndGoesBack) {
-  // The application's printer: a queue of a private print server.
   if (!qoplat::testkit::PrintServer::installed()) GTEST_SKIP() << "cupsd is not installed";
   qoplat::testkit::PrintServer printers;
-  ASSERT_TRUE(printers.running());
-  ASSERT_TRUE(printers.addFileQueue("office", folder / "office.pdf", true));
-  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}, {"CUPS_SERVER", printers.address()}};
-  ::Window main = startedMainWindow();
+  ::Window main = startedWithPrinter(printers);
   ASSERT_NE(main, 0u);
-  ASSERT_TRUE(logoGone()) << "the logo stayed";
   const RECT area = screenRect(main);
   const std::vector<uint32_t> form = settledPicture(area);
 
@@ -101,15 +96,10 @@ RECT sheetIn(const std::vector<uint32_t>& picture, const RECT& area) {
 }
 
 TEST_F(SamplePreviewOnDisplay, EveryPictureOfThePreviewComingUpHasTheSheetWhereTheGreyIsDrawn) {
-  // The application's printer, so that the preview's sheet has its size.
   if (!qoplat::testkit::PrintServer::installed()) GTEST_SKIP() << "cupsd is not installed";
   qoplat::testkit::PrintServer printers;
-  ASSERT_TRUE(printers.running());
-  ASSERT_TRUE(printers.addFileQueue("office", folder / "office.pdf", true));
-  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}, {"CUPS_SERVER", printers.address()}};
-  ::Window main = startedMainWindow();
+  ::Window main = startedWithPrinter(printers);
   ASSERT_NE(main, 0u);
-  ASSERT_TRUE(logoGone()) << "the logo stayed";
   const RECT area = screenRect(main);
   const std::vector<uint32_t> form = settledPicture(area);
 

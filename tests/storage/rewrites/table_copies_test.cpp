@@ -161,6 +161,15 @@ class Copies : public KeyedTable {
   // A source of one record with a text, and a target "u.yb" of one other
   // record with its own text and an index file the new one will not have;
   // their files are kept to be put back by restoreReplacedTarget.
+  // The target as the next open finds it (opened first, so that a table
+  // left mid-swap is finished or rolled back): one record either way.
+  void reopenTarget(Stored* s) {
+    cTable u;
+    ASSERT_EQ(u.open(path("u.yb").c_str()), 1) << message();
+    u.close();
+    *s = read("u.yb");
+    ASSERT_EQ(s->count, 1);
+  }
   void makeReplacedTarget() {
     makeSource({{1, "a", "memo a"}});
     makeLikeSource("u.yb");
@@ -494,11 +503,8 @@ TEST_F(Copies, ACopyReplacingTheTargetKilledAnywhereLeavesTheOldOrTheNewWhole) {
   auto restore = [&] { restoreReplacedTarget(); };
   auto expectOldOrNew = [&](const std::string& where) {
     SCOPED_TRACE(where);
-    cTable u;
-    ASSERT_EQ(u.open(path("u.yb").c_str()), 1) << message();
-    u.close();
-    Stored s = read("u.yb");
-    ASSERT_EQ(s.count, 1);
+    Stored s;
+    ASSERT_NO_FATAL_FAILURE(reopenTarget(&s));
     std::string memo = std::to_string(intAt(s.records[0].data(), 5)) + " " +
                        memoOf("u.yb", intAt(s.records[0].data(), 17));
     bool old = memo == "9 old memo";
@@ -577,11 +583,8 @@ TEST_F(Copies, ACopyReplacingTheTargetKilledAnywhereLeavesItsDocumentsWithTheOld
   };
   auto expectOldWithDocumentsOrNewWithout = [&](const std::string& where) {
     SCOPED_TRACE(where);
-    cTable u;
-    ASSERT_EQ(u.open(path("u.yb").c_str()), 1) << message();
-    u.close();
-    Stored s = read("u.yb");
-    ASSERT_EQ(s.count, 1);
+    Stored s;
+    ASSERT_NO_FATAL_FAILURE(reopenTarget(&s));
     const bool old = intAt(s.records[0].data(), 5) == 9;
     EXPECT_EQ(exists("u1.fdoc"), old);
     EXPECT_EQ(exists("u2.rdoc"), old);
@@ -618,11 +621,8 @@ TEST_F(Copies, ARenameRefusedOnceAnywhereLeavesTheOldOrTheNewAndNoSecondName) {
     copy(COPY_CREATE, "u.yb");
     qoplat::armNameChangeFault(0);
     ranThrough = qoplat::nameChangesSinceArmed() < nth;
-    cTable u;
-    ASSERT_EQ(u.open(path("u.yb").c_str()), 1) << message();
-    u.close();
-    Stored s = read("u.yb");
-    ASSERT_EQ(s.count, 1);
+    Stored s;
+    ASSERT_NO_FATAL_FAILURE(reopenTarget(&s));
     const std::string memo = memoOf("u.yb", intAt(s.records[0].data(), 17));
     EXPECT_TRUE(memo == "old memo" || memo == "memo a") << memo;
     // The pending dictionary stays only when dropping it was the refused
