@@ -27,21 +27,23 @@ class SamplePreviewOnDisplay : public SampleOnDisplay {
     EXPECT_TRUE(waitFor([&] { return (now = person->grab(area)) != before; }, 10000)) << stderrText();
     return settledPicture(area);
   }
+  // Whether a picture of the window shows a sheet: the paper white in the
+  // middle of the window, not white at its side.
+  static bool sheetStands(const std::vector<uint32_t>& picture, const RECT& area) {
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    auto pixel = [&](int x, int y) { return picture[static_cast<size_t>(y * width + x)] & 0xFFFFFF; };
+    return pixel(width / 2, height / 2) == 0xFFFFFFu && pixel(3, height / 2) != 0xFFFFFFu;
+  }
   // Waits until the window shows a sheet other than `before` and holds
   // still on it: the new picture. The window holds still on the form too
   // while the sheet is laid out, so stillness alone is not what a person
   // sees: the paper white in the middle of the window, grey at its side.
   std::vector<uint32_t> sheetAfter(const std::vector<uint32_t>& before, const RECT& area) {
-    const int width = area.right - area.left, height = area.bottom - area.top;
-    auto pixel = [&](const std::vector<uint32_t>& p, int x, int y) {
-      return p[static_cast<size_t>(y * width + x)] & 0xFFFFFF;
-    };
     std::vector<uint32_t> now;
     EXPECT_TRUE(waitFor(
         [&] {
           now = settledPicture(area);
-          return now != before && pixel(now, width / 2, height / 2) == 0xFFFFFFu &&
-                 pixel(now, 3, height / 2) != 0xFFFFFFu;
+          return now != before && sheetStands(now, area);
         },
         30000))
         << stderrText();
@@ -111,8 +113,7 @@ TEST_F(SamplePreviewOnDisplay, EveryPictureOfThePreviewComingUpHasTheSheetWhereT
   auto middle = [&](const std::vector<uint32_t>& p) { return p[static_cast<size_t>(height / 2 * width + width / 2)]; };
   while (qotest::monotonicMs() < end) {
     std::vector<uint32_t> now = person->grab(area);
-    const bool sheetUp = (middle(now) & 0xFFFFFF) == 0xFFFFFF && (now[static_cast<size_t>(height / 2 * width + 3)] &
-                                                                  0xFFFFFF) != 0xFFFFFF;
+    const bool sheetUp = sheetStands(now, area);
     if (pictures.empty() || now != pictures.back()) pictures.push_back(std::move(now));
     if (sheetUp) break;
   }
