@@ -70,11 +70,21 @@ void changeUpdate(Window* w, const Region& region, bool invalidate, bool erase, 
 
 Region regionFromRect(Window* w, const RECT* rect) { return Region(rect ? *rect : clientBox(w)); }
 
+// A child placed wholly outside its parent's client area shows nothing of
+// what it paints: a cell editor parked between cells, emptied there.
+bool parkedOutOfSight(Window* w) {
+  if (!(w->style & WS_CHILD)) return false;
+  Window* p = find(w->parent);
+  return p && !qoplat::rectsMeet(w->rect, clientBox(p));
+}
+
 void paintNow(HWND hwnd, bool children) {
   Window* w = find(hwnd);
   if (!w || !isVisibleChain(w)) return;
   if (w->frameNeeded) sendFramePaint(w);
-  if ((w = find(hwnd)) && !w->update.empty()) SendMessageA(hwnd, WM_PAINT, 0, 0);
+  // Out of sight, the paint waits: for the window's move back into sight,
+  // whose paint then draws it once, or for the queue's paints.
+  if ((w = find(hwnd)) && !w->update.empty() && !parkedOutOfSight(w)) SendMessageA(hwnd, WM_PAINT, 0, 0);
   if (!children || !(w = find(hwnd))) return;
   std::vector<HWND> list = w->children;
   for (auto it = list.rbegin(); it != list.rend(); ++it) paintNow(*it, true);

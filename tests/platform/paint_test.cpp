@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/testkit/ui_driver.h"
 #include "tests/platform/window_test_support.h"
 
@@ -188,6 +191,54 @@ TEST(Paint, UpdateWindowPaintsAtOnceAndShowingPaintsChildren) {
   EXPECT_NE(std::find(childMessages.begin(), childMessages.end(), WM_PAINT), childMessages.end());
   MSG m;
   EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+}
+
+// A child placed wholly outside its parent's client area (a cell editor
+// parked between cells) shows nothing it paints: UpdateWindow leaves its
+// paint waiting, and the child is painted once, where it shows, when it
+// comes back into sight; one that stays out of sight is painted when the
+// queue has nothing else.
+TEST(Paint, UpdateWindowLeavesAChildOutOfSightToPaintLater) {
+  MessageLog log;
+  qoplat::testkit::UiDriver ui;
+  HWND top = qotest::makeTopLevel("QoTestRecorder", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, 100, 100});
+  HWND child = qotest::makeChild(top, 1, RECT{10, 10, 50, 30});
+  ui.runUntilIdle();
+  auto paints = [&] {
+    auto m = log.messages(child);
+    return std::count(m.begin(), m.end(), static_cast<UINT>(WM_PAINT));
+  };
+  // Placed at `at` (40 by 20), invalidated and updated: its paints then.
+  auto paintedAt = [&](POINT at) {
+    MoveWindow(child, at.x, at.y, 40, 20, FALSE);
+    ui.runUntilIdle();
+    log.clear();
+    InvalidateRect(child, nullptr, TRUE);
+    UpdateWindow(child);
+    return paints();
+  };
+  struct Case {
+    const char* name;
+    POINT parked;
+  } cases[] = {{"above and left", POINT{-100, -100}}, {"below", POINT{10, 100}}, {"right", POINT{100, 10}}};
+  RECT pending{};
+  for (const Case& c : cases) {
+    EXPECT_EQ(paintedAt(c.parked), 0) << c.name;
+    EXPECT_TRUE(GetUpdateRect(child, &pending, FALSE)) << c.name;
+    // Back in sight: painted once, with its parent's update.
+    MoveWindow(child, 10, 10, 40, 20, FALSE);
+    UpdateWindow(top);
+    EXPECT_EQ(paints(), 1) << c.name;
+    EXPECT_FALSE(GetUpdateRect(child, &pending, FALSE)) << c.name;
+  }
+  // One pixel in sight is in sight: painted at once.
+  EXPECT_EQ(paintedAt(POINT{-39, 10}), 1);
+  EXPECT_FALSE(GetUpdateRect(child, &pending, FALSE));
+  // Left out of sight, the child is painted by the queue all the same.
+  EXPECT_EQ(paintedAt(POINT{-100, -100}), 0);
+  ui.runUntilIdle();
+  EXPECT_EQ(paints(), 1);
+  DestroyWindow(top);
 }
 
 TEST(Paint, OwnDcKeepsItsAttributesForTheWindowsLife) {
