@@ -68,6 +68,7 @@ class cGridEditor {
   void setEditorText(const char* text);
   void emptyEditor();
   void placePopupButton(int column, const RECT& rect);
+  void parkPopupButton();
   void lookupEnded(bool chosen);
 
   cTableView& view_;
@@ -77,5 +78,6 @@ class cGridEditor {
   char lookupSourceName[260] = {};
   char lookupMacroName[100] = {};
   bool editorRight = false;
+  bool popupParked = false;  // the lookup button placed out of sight by parkPopupButton
   int editorQuiet = 0;
 };

@@ -60,7 +60,11 @@ class cGridPainter {
   void invalidateCurrentRowTo(int right);
   // Whether a paint of the grid is due over the whole rectangle.
   bool paintDueOver(const RECT& rect) const;
+  // Whether the paint of `area` ends with the block cursor drawn anew
+  // (show_block) over the current cell.
+  bool markFollowsPaint(const RECT& area) const;
 
   cTableView& view_;
   int hidingBlock = 0;  // a paint while the mark is taken down leaves it to the taker
+  bool cellLeftToMark = false;  // the paint under way leaves the current cell to the mark
 };

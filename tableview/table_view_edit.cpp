@@ -151,7 +151,7 @@ void cGridEditor::show_edit(int offset, int k, const RECT& rect) {
 }
 
 void cGridEditor::hide_edit() {
-  if (popupButton && popupButton->wnd()) qoMoveChildAway(popupButton->wnd(), -1000, -1000, 16, 16);
+  parkPopupButton();
   if (!editor || !editor->wnd()) return;
   HideCaret(editor->wnd());
   // Parked first, the editor empties out of sight; the cell it leaves is

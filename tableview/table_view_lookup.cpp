@@ -67,6 +67,7 @@ int cGridEditor::isPopupFid(int column) const { return lookupOf(column) != nullp
 
 void cGridEditor::makeLookupParts() {
   popupButton = newButton(view_.hwnd, kPopupButtonId, 1, 0);
+  popupParked = false;
   popupButton->setBitmap(qolObjects().bitmaps[int(LibraryBitmap::Popup)], nullptr);
   lookupList = new cCombo(view_.hwnd, kLookupListId, 0);
   lookupList->setFont(view_.gridFont());
@@ -92,11 +93,20 @@ void cGridEditor::releaseLookupSource() {
 void cGridEditor::placePopupButton(int column, const RECT& rect) {
   if (!popupButton || !popupButton->wnd()) return;
   if (!isPopupFid(column) || !view_.canEdit()) {
-    qoMoveChildAway(popupButton->wnd(), -1000, -1000, 16, rect.bottom - rect.top + 1);
+    parkPopupButton();
     return;
   }
+  popupParked = false;
   MoveWindow(popupButton->wnd(), rect.right + 3, rect.top - 1, 16, rect.bottom - rect.top + 1, TRUE);
   ShowWindow(popupButton->wnd(), SW_SHOW);
+}
+
+// Out of sight between lookup cells; a button parked already stays where
+// it is (every move of the cursor parks it again).
+void cGridEditor::parkPopupButton() {
+  if (!popupButton || !popupButton->wnd() || popupParked) return;
+  qoMoveChildAway(popupButton->wnd(), -1000, -1000, 16, 16);
+  popupParked = true;
 }
 
 void cGridEditor::popSource() {

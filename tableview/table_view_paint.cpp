@@ -138,8 +138,14 @@ void cGridPainter::onPaint() {
   RECT client{};
   GetClientRect(view_.hwnd, &client);
   int rows = rowsToDraw(client.bottom);
-  int right = drawHeader(dc, rows, painting.area());
-  int bottom = draw_list(dc, rows, right, painting.area());
+  const RECT area = painting.area();
+  // The current cell under a block cursor drawn at the paint's end is
+  // left to it: drawn here too, it would be drawn twice.
+  const bool markAfter = markFollowsPaint(area);
+  cellLeftToMark = markAfter;
+  int right = drawHeader(dc, rows, area);
+  int bottom = draw_list(dc, rows, right, area);
+  cellLeftToMark = false;
   COLORREF workspace = GetSysColor(COLOR_APPWORKSPACE);
   qoFillRect(dc, right + 1, 0, client.right, client.bottom, workspace);
   qoFillRect(dc, 0, bottom, right + 1, client.bottom, workspace);
@@ -148,7 +154,6 @@ void cGridPainter::onPaint() {
   // cursor is drawn; an open editor stands over its cell as it is.
   if (view_.selection.fidSel) view_.selection.invertColumns(view_.selection.fldSelFirst(), view_.selection.fldSelLast(), dc);
   if (view_.selection.isRecSelected()) view_.selection.invertRows(view_.selection.recSelFirst(), view_.selection.recSelLast(), dc);
-  const RECT area = painting.area();
   painting.end();
   if (view_.selection.fidSel || view_.selection.isRecSelected() || hidingBlock) return;
   if (view_.cellEdit.editor && !view_.cellEdit.editor->ready()) {
@@ -156,13 +161,21 @@ void cGridPainter::onPaint() {
     blockColumn = view_.curFid;
     return;
   }
-  // The mark already on the current cell, which this paint did not touch,
+  if (!markAfter) return;
+  blockRecord = -1;
+  show_block();
+}
+
+bool cGridPainter::markFollowsPaint(const RECT& area) const {
+  // Selections are inverted over the paint, and an open editor stands over
+  // its cell as it is: no mark.
+  if (view_.selection.fidSel || view_.selection.isRecSelected() || hidingBlock) return false;
+  if (view_.cellEdit.editor && !view_.cellEdit.editor->ready()) return false;
+  // The mark already on the current cell, which this paint does not touch,
   // stays as it is with its editor.
   RECT mark{};
   cellRect(&mark, view_.curFid, view_.table->curRno());
-  if (blockRecord == view_.table->curRno() && blockColumn == view_.curFid && !qoplat::rectsMeet(mark, area)) return;
-  blockRecord = -1;
-  show_block();
+  return !(blockRecord == view_.table->curRno() && blockColumn == view_.curFid && !qoplat::rectsMeet(mark, area));
 }
 
 int cGridPainter::columnsRight() const {
@@ -241,6 +254,8 @@ void cGridPainter::disp_line(HDC dc, const char* buffer, long r, const RECT& upd
     RECT cell{};
     cellRect(&cell, k, r);
     if (!RectVisible(dc, &cell)) continue;
+    // The block cursor drawn after the paint covers the whole cell.
+    if (cellLeftToMark && r == view_.table->curRno() && k == view_.curFid) continue;
     disp_fld(dc, r, k, buffer, rect, 0, 0);
   }
 }

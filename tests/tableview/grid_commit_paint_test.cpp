@@ -1,13 +1,17 @@
 // What a committed cell edit costs the screen: a value typed into a cell
 // and Down (the record written, the cursor on the next row) paints the grid
-// once, whether the rows stay or move up by one, scrolls only when the new
-// row was out of sight, and leaves the same picture as a grid painted anew
-// from its records.
+// once, whether the rows stay or move up by one, and the cell editor once
+// where it then stands (not where it is parked on the way), leaves the
+// lookup button of a grid without lookup cells where it waits, scrolls
+// only when the new row was out of sight, and leaves the same picture as a
+// grid painted anew from its records.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "controls/button.h"
+#include "controls/typed_edit.h"
 #include "core/document_messages.h"
 #include "platform/window/keys.h"
 #include "platform/window/messages.h"
@@ -15,6 +19,7 @@
 #include "platform/window/window.h"
 #include "storage/records/table_records.h"
 #include "storage/tables/field_values.h"
+#include "tableview/grid_editor.h"
 #include "tableview/table_view.h"
 #include "tests/platform/control_test_support.h"
 #include "tests/platform/screen_pictures.h"
@@ -39,15 +44,22 @@ class GridCommitPaint : public gridtest::GridAlone {
     return qotest::pngPixels(path, &width, &height);
   }
   // Types a value into the age cell of the current row and presses Down,
-  // counting the grid's paints and its scrolls in between.
+  // counting the paints of the grid and of its cell editor, the moves of
+  // its lookup button and the grid's scrolls in between.
   void commitAndMoveDown(const char* value) {
-    qotest::MessageLog log;
+    qotest::MessageLog log, editorLog, buttonLog;
     qotest::ControlSpy spy(log, grid->wnd(), {WM_PAINT});
+    qotest::ControlSpy editorSpy(editorLog, grid->cellEdit.cellEditor()->wnd(), {WM_PAINT});
+    qotest::ControlSpy buttonSpy(buttonLog, grid->cellEdit.lookupButton()->wnd(), {WM_WINDOWPOSCHANGING});
     long topBefore = grid->topRow();
     type(value);
     log.entries.clear();
+    editorLog.entries.clear();
+    buttonLog.entries.clear();
     key(VK_DOWN);
     paints = static_cast<int>(log.entries.size());
+    editorPaints = static_cast<int>(editorLog.entries.size());
+    buttonMoves = static_cast<int>(buttonLog.entries.size());
     scrolled = grid->topRow() - topBefore;
   }
   // The last row whole in the grid's window while the first row is at the top.
@@ -73,6 +85,8 @@ class GridCommitPaint : public gridtest::GridAlone {
     return formtest::text(table.values().fldValueStrFormatted(buffer.data(), 1, 0));
   }
   int paints = -1;
+  int editorPaints = -1;
+  int buttonMoves = -1;
   long scrolled = -1;
 };
 
@@ -99,6 +113,8 @@ TEST_P(GridCommitPaintCases, PaintsOnceAndLeavesTheGridAsPaintedAnew) {
   EXPECT_EQ(current(), row + 1);
   EXPECT_EQ(scrolled, c.scrolledBy);
   EXPECT_EQ(paints, 1);
+  EXPECT_EQ(editorPaints, 1);
+  EXPECT_EQ(buttonMoves, 0);
   EXPECT_TRUE(asPaintedAnew(std::string("grid_commit_") + c.name))
       << "the grid after the commit differs from the grid painted anew";
 }
