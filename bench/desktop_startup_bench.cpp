@@ -13,7 +13,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <benchmark/benchmark.h>
-#include <time.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -79,11 +79,14 @@ double bareStartSeconds(const ModuleFolder& module, const std::string& display) 
 }
 
 // Waits for a top-level window with the title to be mapped; false after
-// ten seconds.
+// ten seconds. Between events it sleeps on the connection: woken every few
+// hundred microseconds instead, on the launcher's own core it would take
+// turns with the start it times (its bare peer is waited for the same way,
+// on the pipe of its output).
 bool mainWindowMapped(Display* d, const std::string& utf8Title) {
   Atom name = XInternAtom(d, "_NET_WM_NAME", False);
   double give = machineSeconds() + 10;
-  while (machineSeconds() < give) {
+  for (double now = machineSeconds(); now < give; now = machineSeconds()) {
     while (XPending(d)) {
       XEvent e;
       XNextEvent(d, &e);
@@ -98,8 +101,8 @@ bool mainWindowMapped(Display* d, const std::string& utf8Title) {
       if (data) XFree(data);
       if (found) return true;
     }
-    timespec pause{0, 200 * 1000};
-    nanosleep(&pause, nullptr);
+    pollfd connection{ConnectionNumber(d), POLLIN, 0};
+    poll(&connection, 1, static_cast<int>((give - now) * 1000) + 1);
   }
   return false;
 }

@@ -55,11 +55,11 @@ int relLinkKey(cBuffer& key, cTable* table, const char* record, int parentNo) {
   return relLinkKeyOf(key, table, record, fields);
 }
 
-int cStoredLinkIndex::open(const char* tablePath, int parentNo, bool forWriting) {
+int cStoredLinkIndex::open(const char* tablePath, int parentNo, bool forWriting, const cParentList* held) {
   close();
-  cParentList parents;
-  if (!parents.load(tablePath)) return 0;
-  const cParentItem* item = parents.item(parentNo);
+  cParentList read;
+  if (!held && !read.load(tablePath)) return 0;
+  const cParentItem* item = (held ? held : &read)->item(parentNo);
   if (!item) return qoErrorSetMsg(kMsgNoParentInfo);
   file = forWriting ? fiOpenWrite(tablePath, item->indexNo, INDEX_FOREIGN)
                     : fiOpenRead(tablePath, item->indexNo, INDEX_FOREIGN);

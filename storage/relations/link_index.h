@@ -10,6 +10,7 @@
 #include "storage/indexes/index_file.h"
 #include "storage/tables/relations.h"
 
+class cParentList;
 class cTable;
 
 // Copies the record's link fields to parent n, in item order, into key
@@ -26,9 +27,10 @@ class cStoredLinkIndex : public cLinkIndex {
  public:
   ~cStoredLinkIndex() override { close(); }
   // Opens the link index of parent n of the table at tablePath (its parent
-  // list read from the dictionary); 0 with "어미서류 정보가 없습니다." when
-  // there is no such link, or the open's message.
-  int open(const char* tablePath, int parentNo, bool forWriting);
+  // list read from the dictionary, or the list given, which the open table
+  // holds); 0 with "어미서류 정보가 없습니다." when there is no such link,
+  // or the open's message.
+  int open(const char* tablePath, int parentNo, bool forWriting, const cParentList* held = nullptr);
   void close();
   HFILE handle() const { return file; }
 

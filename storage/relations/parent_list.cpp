@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/str_functions.h"
 #include "storage/dictionary/dictionary.h"
+#include "storage/relations/table_relations.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 
@@ -178,6 +179,7 @@ int relParentNoIn(const cParentList& parents, const char* parentName, int* paren
 
 extern "C" int relGetParentNo(cTable* table, const char* parentName, int* parentNo) {
   if (!checkTableHandle(table)) return 0;
+  if (const cParentList* held = tableRelations().heldParents(table)) return relParentNoIn(*held, parentName, parentNo);
   cParentList parents;
   if (!parents.load(table->path())) return 0;
   return relParentNoIn(parents, parentName, parentNo);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/error_state.h"
@@ -79,6 +80,7 @@ int cTableRelations::load(cTable* table, uint16_t mode) {
   auto state = std::make_unique<State>();
   if (!(mode & 0x0008)) {
     if (!state->parents.load(table->path())) return 0;
+    state->parentsLoaded = true;
     for (int i = 0; i < state->parents.count(); ++i) state->fields.push_back(resolve(table, state->parents.item(i)));
   }
   if (!(mode & 0x0010)) {
@@ -103,6 +105,11 @@ const cArrayInt* cTableRelations::linkFields(cTable* table, int parentNo) {
   if (!state || parentNo < 0 || parentNo >= static_cast<int>(state->fields.size())) return nullptr;
   const cArrayInt& fields = state->fields[static_cast<size_t>(parentNo)];
   return fields.count() > 0 ? &fields : nullptr;
+}
+
+const cParentList* cTableRelations::heldParents(const cTable* table) {
+  State* state = stateOf(table);
+  return state && state->parentsLoaded ? &state->parents : nullptr;
 }
 
 const cArrayInt* cTableRelations::fieldsFor(cTable* table, int parentNo, cArrayInt& scratch) {
@@ -230,7 +237,7 @@ int cTableRelations::getParentPno(cTable* table, const char* record, int parentN
 
 cLinkIndex* cTableRelations::openLinkIndex(cTable* table, int parentNo) {
   auto index = std::make_unique<cStoredLinkIndex>();
-  if (!index->open(table->path(), parentNo, true)) return nullptr;
+  if (!index->open(table->path(), parentNo, true, heldParents(table))) return nullptr;
   return index.release();
 }
 
@@ -285,14 +292,19 @@ int cTableRelations::keyIsFree(cTable* table, const char* record) {
 
 int cTableRelations::fillLinkFields(cTable* table, char* record, cTable* parent, long parentLogical) {
   if (!checkTableHandle(parent)) return 0;
-  // The parent's number and its link fields come from one reading of the list.
-  cParentList parents;
+  // The parent's number and its link fields come from one list: the one the
+  // open table holds (a grid fills a new row's links each time it shows
+  // one), else one reading of its dictionary.
+  cParentList read;
+  const cParentList* parents = heldParents(table);
+  if (!parents && !read.load(table->path())) return 0;
+  if (!parents) parents = &read;
   int parentNo = -1;
-  if (!parents.load(table->path()) || !relParentNoIn(parents, relFileNameOf(parent->path()), &parentNo)) return 0;
+  if (!relParentNoIn(*parents, relFileNameOf(parent->path()), &parentNo)) return 0;
   cRecord parentRecord(parent->recSize());
   if (!parent->records().recRead(parentRecord, parentLogical)) return 0;
   cArrayInt keys, fields;
-  if (!parent->primeFldArr(keys) || !relForeignFieldsOf(table, parents.item(parentNo), fields)) return 0;
+  if (!parent->primeFldArr(keys) || !relForeignFieldsOf(table, parents->item(parentNo), fields)) return 0;
   if (keys.count() != fields.count()) return qoErrorSetMsg(kMsgKeyAndLinkCountsDiffer);
   for (int k = 0; k < keys.count(); ++k)
     if (parent->fldType(keys[k]) != table->fldType(fields[k])) return qoErrorSetMsg(kMsgKeyAndLinkTypesDiffer);
@@ -359,10 +371,13 @@ extern "C" cTable* dbOpenChildFile(const char* path) {
 
 extern "C" int dbSetChildIndex(cTable* child, cTable* parent, const char* parentRecord) {
   if (!checkTableHandle(child) || !checkTableHandle(parent)) return 0;
-  // The parent's number and its link index's name come from one reading
-  // of the child's dictionary: a form shows a record's children this way
-  // each time it shows a record.
-  cDicReading childDictionary(child->path());
+  // The parent's number and its link index's name come from the child's
+  // parent list as the open child holds it, else from one reading of its
+  // dictionary: a form shows a record's children this way each time it
+  // shows a record.
+  const cParentList* held = tableRelations().heldParents(child);
+  std::optional<cDicReading> childDictionary;
+  if (!held) childDictionary.emplace(child->path());
   if (!dbIsChild(parent, child->path())) return 0;
   int parentNo = -1;
   if (!relGetParentNo(child, relFileNameOf(parent->path()), &parentNo)) return 0;
@@ -372,7 +387,7 @@ extern "C" int dbSetChildIndex(cTable* child, cTable* parent, const char* parent
   cBuffer key;
   if (!parent->key().keySetData(key, parentRecord)) return 0;
   cStoredLinkIndex index;
-  if (!index.open(child->path(), parentNo, false)) return 0;
+  if (!index.open(child->path(), parentNo, false, held)) return 0;
   cArrayInt numbers;
   index.collect(key, numbers);
   for (int i = 0; i < numbers.count(); ++i) child->order().siAppend(numbers[i]);

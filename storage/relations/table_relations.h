@@ -47,10 +47,17 @@ class cTableRelations : public cRelations {
   // The same, resolved from the dictionary into scratch for a table whose
   // lists are not held; null with the message when they do not resolve.
   const cArrayInt* fieldsFor(cTable* table, int parentNo, cArrayInt& scratch);
+  // The parent list the open table holds, as read at its open or at its
+  // last change of links; null for a table opened without it. Its names
+  // and link fields change only through the table's single user, who holds
+  // it open alone and reads it again, so that no other process changes them
+  // under it.
+  const cParentList* heldParents(const cTable* table);
 
  private:
   struct State {
     cParentList parents;
+    bool parentsLoaded = false;
     // The resolved link fields per parent (empty when they do not resolve).
     std::vector<cArrayInt> fields;
     cChildList children;

@@ -26,6 +26,7 @@
 #include "storage/records/table_records.h"
 #include "storage/relations/parent_list.h"
 #include "storage/relations/parent_tables.h"
+#include "storage/relations/table_relations.h"
 #include "storage/tables/blob_values.h"
 #include "storage/tables/language_link.h"
 #include "storage/tables/table.h"
@@ -363,6 +364,9 @@ class ParentRun : public RunBinding {
     item->linkFields.append("PK");
     parents.append(item);
     ASSERT_EQ(parents.save(path("C.YB").c_str()), 1) << message();
+    // As the single user who makes a link does, the open table reads its
+    // lists again.
+    ASSERT_EQ(tableRelations().reload(&table), 1) << message();
   }
   int32_t parentQty(long physical) {
     cTable p;

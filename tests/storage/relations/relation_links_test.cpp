@@ -200,6 +200,43 @@ TEST_F(RelationLinks, ShowingARecordsChildrenReadsTheChildsDictionaryOnce) {
   EXPECT_EQ(alone, asOneReading);
 }
 
+// An open child's links are the ones it was opened with: they change only
+// through the child's single user, who holds it alone and reads them again,
+// so a grid's new row and a form's record ask the child, not its dictionary.
+// Written behind the open child's back, a changed list is seen by the next
+// open only.
+TEST_F(RelationLinks, AnOpenChildAnswersFromTheLinksItWasOpenedWith) {
+  makeParent({"p1", "p2"});
+  makeChild({{"c1", "p2"}});
+  ASSERT_EQ(link(), 1) << message();
+  cTable parent;
+  ASSERT_EQ(parent.open(path("P.YB").c_str()), 1) << message();
+  std::vector<char> p2(static_cast<size_t>(parent.recSize()));
+  ASSERT_EQ(parent.records().recRead(p2.data(), 1), 1);
+  std::unique_ptr<cTable> view(dbOpenChildFile(path("C.YB").c_str()));
+  ASSERT_NE(view, nullptr) << message();
+  cParentList renamed;
+  ASSERT_EQ(renamed.load(path("C.YB").c_str()), 1) << message();
+  ASSERT_EQ(renamed.count(), 1);
+  renamed.item(0)->name = "Q.YB";
+  ASSERT_EQ(renamed.save(path("C.YB").c_str()), 1) << message();
+
+  int parentNo = -1;
+  EXPECT_EQ(relGetParentNo(view.get(), "p.yb", &parentNo), 1) << message();
+  EXPECT_EQ(parentNo, 0);
+  ASSERT_EQ(dbSetChildIndex(view.get(), &parent, p2.data()), 1) << message();
+  EXPECT_EQ(view->entries(), 1);
+  std::vector<char> fresh(static_cast<size_t>(view->recSize()));
+  ASSERT_EQ(view->records().recNewEx(fresh.data(), &parent, 1), 1) << message();
+  EXPECT_EQ(std::string(&fresh[9], 2), "p2");
+
+  cTable reopened;
+  ASSERT_EQ(reopened.open(path("C.YB").c_str()), 1) << message();
+  EXPECT_EQ(relGetParentNo(&reopened, "P.YB", &parentNo), 0);
+  EXPECT_EQ(message().substr(0, message().find('\n')), "어미서류가 아닙니다.");
+  EXPECT_EQ(relGetParentNo(&reopened, "Q.YB", &parentNo), 1) << message();
+}
+
 TEST_F(RelationLinks, RefusalsChangeNothing) {
   makeParent({"p1"});
   makeChild({});
