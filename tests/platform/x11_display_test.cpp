@@ -623,6 +623,49 @@ TEST_F(X11DisplayTest, AKeyLetGoWhileTheKeysWereElsewhereIsUpWhenTheyComeBack) {
   XSync(x, False);
 }
 
+// Another program (the window manager, for its own Alt+F4) grabs the
+// keyboard: Alt, down before the grab, goes up with it without a message,
+// and neither its release after the grab nor a press the input method
+// hands back during it comes through: nothing opens the menu.
+TEST_F(X11DisplayTest, KeysHeldWhenAnotherProgramGrabsTheKeyboardGoUpWithoutAMessage) {
+  HWND w = shownRecorder(RECT{50, 50, 300, 250});
+  ASSERT_TRUE(pumpUntil([&] { return GetActiveWindow() == w; }));
+  SetFocus(w);
+  Display* x = person->display();
+  XSetInputFocus(x, xWindow(w), RevertToParent, CurrentTime);
+  XSync(x, False);
+  settle();
+  using Keys = std::vector<std::pair<WPARAM, bool>>;
+  struct Case {
+    bool downBeforeGrab;  // else the input method hands the press back during the grab
+    Keys keys;
+  } cases[] = {{true, {{VK_MENU, true}}}, {false, {}}};
+  Time t = 20000;
+  for (const Case& c : cases) {
+    log.clear();
+    t += 100;
+    if (c.downBeforeGrab) {
+      sendKey(x, xWindow(w), XK_Alt_L, true, 0, t);
+      settle();
+      ASSERT_LT(GetAsyncKeyState(VK_MENU), 0);
+    }
+    ASSERT_EQ(XGrabKeyboard(x, DefaultRootWindow(x), False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
+    XSync(x, False);
+    settle();
+    EXPECT_GE(GetAsyncKeyState(VK_MENU), 0) << c.downBeforeGrab;
+    if (!c.downBeforeGrab) sendKey(x, xWindow(w), XK_Alt_L, true, 0, 0);
+    settle();
+    XUngrabKeyboard(x, CurrentTime);
+    XSync(x, False);
+    settle();
+    sendKey(x, xWindow(w), XK_Alt_L, false, Mod1Mask, t + 50);
+    settle();
+    EXPECT_EQ(keyMessagesOf(log.entries), c.keys) << c.downBeforeGrab;
+    EXPECT_GE(GetKeyState(VK_MENU), 0) << c.downBeforeGrab;
+    EXPECT_GE(GetAsyncKeyState(VK_MENU), 0) << c.downBeforeGrab;
+  }
+}
+
 TEST_F(X11DisplayTest, TheWindowManagerMovesSizesAndClosesTheWindow) {
   HWND w = shownRecorder(RECT{100, 100, 400, 300});
   person->moveWindow(xWindow(w), 150, 120);
