@@ -63,6 +63,10 @@ class DisplayBackend {
     (void)owner;
     (void)client;
   }
+  // The program asks for Korean (native) or plain typing: the input method
+  // is switched where it offers a way, now or when a window of the program
+  // next takes the keys.
+  virtual void inputModeAsked(bool native) { (void)native; }
   // The text a person selected last (CP949), which other programs paste
   // with the middle button (X's PRIMARY selection); and the text a middle
   // click pastes here (false when there is none).

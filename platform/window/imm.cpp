@@ -1,6 +1,7 @@
 // Exercised by tests/platform/input_method_test.cpp.
 #include "platform/window/imm.h"
 
+#include "platform/window/backend.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -38,6 +39,8 @@ BOOL ImmSetConversionStatus(HIMC context, DWORD conversion, DWORD sentence) {
   if (!known(context)) return FALSE;
   sharedContext().conversion = conversion;
   sharedContext().sentence = sentence;
+  // The display's input method follows, as the window system's own does.
+  qoplat::displayBackend().inputModeAsked(conversion & IME_CMODE_NATIVE);
   return TRUE;
 }
 }

@@ -214,6 +214,18 @@ void inputKey(int vk, bool down, unsigned scanCode, bool extended) {
   postInput(MSG{target, msg, static_cast<WPARAM>(vk), lParam, GetTickCount(), in.cursor});
 }
 
+void inputKeyLetGo(int vk) {
+  vk &= 0xFF;
+  setKey(vk, false);
+  syncKeyState()[vk] &= static_cast<BYTE>(~0x80);
+  // The side of a modifier (VK_SHIFT is the left one) goes with it.
+  const int side = vk == VK_SHIFT ? VK_LSHIFT : vk == VK_CONTROL ? VK_LCONTROL : vk == VK_MENU ? VK_LMENU : 0;
+  if (side) {
+    setKey(side, false);
+    syncKeyState()[side] &= static_cast<BYTE>(~0x80);
+  }
+}
+
 namespace {
 
 // One key stroke the input method takes: a VK_PROCESSKEY press whose

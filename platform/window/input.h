@@ -20,6 +20,10 @@ void inputMouseWheel(int delta, POINT screen, bool horizontal = false);
 // one. A keyboard gives its scan code and extended-key flag for lParam
 // bits 16-24.
 void inputKey(int virtualKey, bool down, unsigned scanCode = 0, bool extended = false);
+// A key the window system holds down went up where it did not see it (a
+// window manager's grab took its release): it is up from now on, in the
+// keys' state and in the state the messages have shown, without a message.
+void inputKeyLetGo(int virtualKey);
 // The input method at work (CP949 characters: one byte, or lead << 8 | trail).
 // The character being composed changed; the first change starts a composition.
 void inputCompositionChanged(unsigned int cp949Char);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,10 @@ class InputMethod {
   void keyPressed();
   // The input method shows a syllable (on the spot) or shows none.
   void preeditShown(bool shown);
+  // The program asks for Hangul (native) or plain typing: told to the
+  // input method now when one of our windows has the keys, else when one
+  // takes them.
+  void askMode(bool native);
   // True when the input method took the key event.
   bool filter(XEvent& event);
   // A key press that reached us: the committed text (UTF-8) and keysym.
@@ -174,6 +179,16 @@ class InputMethod {
     unsigned keycode = 0;
     Time time = 0;
   };
+  // A key made up to switch the input method's mode, until it comes back.
+  struct KeyMade {
+    int type = 0;
+    unsigned keycode = 0;
+    Time time = 0;
+    long long until = 0;
+  };
+  void tellMode(::Window window);
+  bool handMadeKey(::Window window, KeySym keysym, unsigned state);
+  bool madeKeyCameBack(XEvent& event);
   XIC createOnTheSpot(::Window window);
   XIC createOverTheSpot(::Window window);
   void createContext(::Window window);
@@ -197,6 +212,9 @@ class InputMethod {
   // still goes through Xlib's filter.
   std::vector<XEvent> answered_;
   bool answeredFirstDue_ = false;
+  bool modeAsked_ = false;  // a mode is still to be told
+  bool nativeAsked_ = false;
+  std::vector<KeyMade> made_;
 };
 
 class Backend : public DisplayBackend {
@@ -229,6 +247,7 @@ class Backend : public DisplayBackend {
   bool primarySelectionText(std::string* cp949) override { return clipboard_.fetchPrimary(cp949); }
   void keyboardFocusMoving(HWND from, HWND to, bool windowHadComposition) override;
   void caretPlaced(HWND owner, const RECT& client) override;
+  void inputModeAsked(bool native) override { inputMethod_.askMode(native); }
 
   Display* display() const { return display_; }
   const Atoms& atoms() const { return atoms_; }
@@ -360,6 +379,16 @@ class Backend : public DisplayBackend {
   Font cursorFont_ = None;
   bool themedCursors_ = false;
   bool applyingServerGeometry_ = false;
+  // Keys whose release came while they were not down (the time of it): the
+  // input method may still hand their press back after it (x11_events.cpp).
+  std::map<unsigned, Time> releasedAhead_;
+  bool pressCameAfterItsRelease(const XKeyEvent& press);
+  bool keyDownOnServer(unsigned keycode);
+  // Keys let go without a message (virtual-key codes), whose releases are
+  // then no news.
+  std::set<int> letGone_;
+  bool keysGrabbedElsewhere_ = false;
+  void letGoOfKeys(bool everything);
   HWND keysTo_;
   HWND grabbedFor_;
   long long lastFlushMs_ = 0;

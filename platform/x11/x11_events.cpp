@@ -44,6 +44,8 @@ struct HeldModifier {
 constexpr HeldModifier kHeldModifiers[] = {
     {ControlMask, VK_CONTROL, XK_Control_L}, {ShiftMask, VK_SHIFT, XK_Shift_L}, {Mod1Mask, VK_MENU, XK_Alt_L}};
 
+bool isModifier(int vk) { return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU; }
+
 void modifierKey(Display* display, const HeldModifier& m, bool down) {
   ScanCode scan = scanCodeOfKeycode(XKeysymToKeycode(display, m.keysym));
   inputKey(m.vk, down, scan.code, scan.extended);
@@ -115,10 +117,68 @@ void Backend::keyEvent(XEvent& event) {
     if (next.type == KeyPress && next.xkey.time == k.time && next.xkey.keycode == k.keycode) return;
   }
   ScanCode scan = scanCodeOfKeycode(k.keycode);
+  // The release of a key let go while the keys were elsewhere is no news:
+  // after an Alt that went down alone it would open the menu.
+  if (!down && GetAsyncKeyState(vk) >= 0 && letGone_.erase(vk)) return;
   if (down) {
+    letGone_.erase(vk);
+    // A press the input method hands back while another program holds the
+    // keyboard went down before the grab; its release goes there.
+    bool late = keysGrabbedElsewhere_ || pressCameAfterItsRelease(k);
+    if (late && keysGrabbedElsewhere_) letGone_.insert(vk);
+    // A modifier alone types nothing, and the keys it held came with it in
+    // their state: pressed and let go again it would only open the menu.
+    if (late && isModifier(vk)) return;
     keyPressWithItsModifiers(display_, k, vk, scan);
+    // Its release has passed already: the key is up again, not held.
+    if (late) inputKey(vk, false, scan.code, scan.extended);
   } else {
+    if (GetAsyncKeyState(vk) >= 0) releasedAhead_[k.keycode] = k.time;
     inputKey(vk, false, scan.code, scan.extended);
+  }
+}
+
+// The input method answers a press it was handed after the release that
+// followed it (the release passes it untouched): a press stamped no later
+// than that release is that key stroke's own, late; a press the person
+// makes later is stamped later.
+bool Backend::pressCameAfterItsRelease(const XKeyEvent& press) {
+  auto it = releasedAhead_.find(press.keycode);
+  bool releasedSince = it != releasedAhead_.end() && press.time != 0 && press.time <= it->second;
+  if (it != releasedAhead_.end()) releasedAhead_.erase(it);
+  if (releasedSince) return true;
+  // One the input method made up carries no time: late when the key is up
+  // on the keyboard by now.
+  return press.time == 0 && !keyDownOnServer(press.keycode);
+}
+
+bool Backend::keyDownOnServer(unsigned keycode) {
+  char keys[32] = {};
+  XQueryKeymap(display_, keys);
+  return keycode < 256 && (keys[keycode / 8] >> (keycode % 8) & 1);
+}
+
+// The keys went elsewhere for a while (a window manager grabbed them for
+// its own chord, as Alt+F4, or another program had them): a key we hold
+// down that the keyboard holds no more was let go meanwhile. With
+// everything, the keys held now are let go: their releases go elsewhere.
+void Backend::letGoOfKeys(bool everything) {
+  bool downOnServer[256] = {};
+  if (!everything) {
+    char keys[32] = {};
+    XQueryKeymap(display_, keys);
+    for (int keycode = 8; keycode < 256; ++keycode) {
+      if (!(keys[keycode / 8] >> (keycode % 8) & 1)) continue;
+      int vk = virtualKeyOfKeysym(XkbKeycodeToKeysym(display_, static_cast<KeyCode>(keycode), 0, 0));
+      if (vk) downOnServer[vk & 0xFF] = true;
+    }
+  }
+  // Mouse buttons (below VK_BACK) are not keys of the keyboard, and the
+  // sides of the modifiers go with the modifiers.
+  for (int vk = VK_BACK; vk < 256; ++vk) {
+    if ((vk >= VK_LSHIFT && vk <= VK_RMENU) || GetAsyncKeyState(vk) >= 0 || downOnServer[vk]) continue;
+    inputKeyLetGo(vk);
+    letGone_.insert(vk);
   }
 }
 
@@ -227,12 +287,20 @@ void Backend::handle(XEvent& event) {
       // enters that it has the keys (NotifyPointer): the window manager
       // gave it nothing, and the caption stays as it is.
       if (event.xfocus.detail == NotifyPointer) break;
+      keysGrabbedElsewhere_ = false;
+      letGoOfKeys(false);
       if (event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyWhileGrabbed) {
         inputMethod_.focus(xwin, true);
         if (GetActiveWindow() != window && IsWindowEnabled(window)) SetActiveWindow(window);
       }
       break;
     case FocusOut: {
+      // Another program grabbed the keyboard (the window manager, for its
+      // own chord as Alt+F4): what is held now goes up there.
+      if (event.xfocus.mode == NotifyGrab && event.xfocus.detail != NotifyPointer) {
+        keysGrabbedElsewhere_ = true;
+        letGoOfKeys(true);
+      }
       if (event.xfocus.mode != NotifyNormal || event.xfocus.detail == NotifyInferior ||
           event.xfocus.detail == NotifyPointer)
         break;

@@ -7,9 +7,12 @@
 // Exercised by tests/platform/edit_korean_test.cpp.
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <langinfo.h>
+
+#include <X11/keysym.h>
 
 #include "platform/text/cp949.h"
 #include "platform/window/input.h"
@@ -28,6 +31,9 @@ constexpr XIMStyle kRoot = XIMPreeditNothing | XIMStatusNothing;
 // wait (the input method answers the settling first).
 constexpr long long kResetCommitMs = 1500;
 constexpr long long kResetKeyMs = 200;
+// How long a key made up to switch the input method's mode may take to
+// come back from it.
+constexpr long long kMadeKeyMs = 3000;
 
 InputStyle& preferredStyle() {
   static InputStyle style = InputStyle::Automatic;
@@ -73,6 +79,13 @@ bool utf8Locale() {
   return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
+// The input method server the locale's modifiers name: ibus takes no
+// mode through XIM (it ignores a preedit state), only keys.
+bool ibusServes() {
+  const char* modifiers = std::getenv("XMODIFIERS");
+  return modifiers && std::strstr(modifiers, "@im=ibus");
+}
+
 bool offered(XIM im, XIMStyle style) {
   XIMStyles* styles = nullptr;
   XGetIMValues(im, XNQueryInputStyle, &styles, nullptr);
@@ -109,6 +122,7 @@ void InputMethod::open() {
   auto it = contexts_.find(focused_);
   if (it != contexts_.end()) {
     XSetICFocus(it->second.ic);
+    if (modeAsked_) tellMode(focused_);
   } else {
     focused_ = 0;
   }
@@ -211,6 +225,7 @@ void InputMethod::focus(::Window window, bool in) {
   if (in) {
     XSetICFocus(it->second.ic);
     focused_ = window;
+    if (modeAsked_) tellMode(window);
   } else {
     XUnsetICFocus(it->second.ic);
     if (focused_ == window) focused_ = 0;
@@ -342,8 +357,69 @@ void InputMethod::preeditShown(bool shown) {
   if (shown) settling_.waiting = false;
 }
 
+void InputMethod::askMode(bool native) {
+  modeAsked_ = true;
+  nativeAsked_ = native;
+  if (opened_ && contexts_.count(focused_)) tellMode(focused_);
+}
+
+// ibus's Hangul engine keeps one mode for every program (another may have
+// switched it), and its keys are the only way to it: Escape leaves Hangul
+// typing whatever the mode, and then the Hangul key (Shift+Space on a
+// keyboard without one) switches it on. They are handed to it as if typed;
+// what it gives back of them is dropped (filter). Other engines give both
+// back untouched.
+void InputMethod::tellMode(::Window window) {
+  modeAsked_ = false;
+  if (!ibusServes()) return;
+  if (!handMadeKey(window, XK_Escape, 0) || !nativeAsked_) return;
+  if (!handMadeKey(window, XK_Hangul, 0)) handMadeKey(window, XK_space, ShiftMask);
+}
+
+bool InputMethod::handMadeKey(::Window window, KeySym keysym, unsigned state) {
+  KeyCode keycode = XKeysymToKeycode(display_, keysym);
+  if (!keycode) return false;
+  XEvent event{};
+  XKeyEvent& key = event.xkey;
+  key.type = KeyPress;
+  key.serial = NextRequest(display_);
+  key.display = display_;
+  key.window = window;
+  key.root = DefaultRootWindow(display_);
+  key.state = state;
+  key.keycode = keycode;
+  key.same_screen = True;
+  QueueFront before = queueFront();
+  bool taken = XFilterEvent(&event, 0) == True;
+  if (taken) made_.push_back(KeyMade{KeyPress, keycode, key.time, monotonicMs() + kMadeKeyMs});
+  keepAnswerOrder(before);
+  return taken;
+}
+
+bool InputMethod::madeKeyCameBack(XEvent& event) {
+  if (made_.empty() || (event.type != KeyPress && event.type != KeyRelease)) return false;
+  long long now = monotonicMs();
+  made_.erase(std::remove_if(made_.begin(), made_.end(), [now](const KeyMade& k) { return now > k.until; }),
+              made_.end());
+  auto it = std::find_if(made_.begin(), made_.end(), [&event](const KeyMade& k) {
+    return k.type == event.type && k.keycode == event.xkey.keycode && k.time == event.xkey.time;
+  });
+  if (it == made_.end()) return false;
+  // Xlib still looks at it: it marks what the input method gave back, and
+  // the mark passes the next key by the input method when it is left.
+  QueueFront before = queueFront();
+  bool handedAgain = XFilterEvent(&event, 0) == True;
+  keepAnswerOrder(before);
+  if (!handedAgain) made_.erase(it);
+  return true;
+}
+
 bool InputMethod::filter(XEvent& event) {
   if (!im_) return false;
+  if (madeKeyCameBack(event)) return true;
+  // Keys may come before the window is told it has the focus (the pointer
+  // over it gives them): the mode asked for goes ahead of the first.
+  if (event.type == KeyPress && modeAsked_ && contexts_.count(event.xkey.window)) tellMode(event.xkey.window);
   if (!answered_.empty() && (event.type == KeyPress || event.type == KeyRelease)) {
     const XEvent& next = answered_.front();
     bool same = next.type == event.type && next.xkey.keycode == event.xkey.keycode &&

@@ -516,6 +516,156 @@ TEST_F(X11DisplayTest, AKeyTheInputMethodHandsBackOutOfOrderArrivesHeldByTheModi
   EXPECT_EQ(order, (std::vector<WPARAM>{VK_CONTROL, VK_DELETE, VK_DELETE, VK_CONTROL}));
 }
 
+// The key messages the window got, downs and ups, each with whether it
+// went down.
+std::vector<std::pair<WPARAM, bool>> keyMessagesOf(const std::vector<Logged>& entries) {
+  std::vector<std::pair<WPARAM, bool>> keys;
+  for (const Logged& l : entries) {
+    if (l.message == WM_KEYDOWN || l.message == WM_SYSKEYDOWN) keys.emplace_back(l.wParam, true);
+    if (l.message == WM_KEYUP || l.message == WM_SYSKEYUP) keys.emplace_back(l.wParam, false);
+  }
+  return keys;
+}
+
+TEST_F(X11DisplayTest, AKeyPressHandedBackAfterItsOwnReleaseLeavesTheKeyUp) {
+  HWND w = shownRecorder();
+  SetFocus(w);
+  using Keys = std::vector<std::pair<WPARAM, bool>>;
+  struct Case {
+    KeySym keysym;
+    WPARAM vk;
+    long pressAfterRelease;  // the press's time stamp less the release's
+    bool madeUp;             // the input method made the press up: no time stamp
+    Keys keys;
+    const char* chars;
+    bool heldAfter;
+  } cases[] = {
+      // The release passed the input method while it still held the press.
+      {XK_a, 'A', -1, false, {{'A', false}, {'A', true}, {'A', false}}, "a", false},
+      {XK_a, 'A', 0, true, {{'A', false}, {'A', true}, {'A', false}}, "a", false},
+      {XK_Delete, VK_DELETE, -1, false, {{VK_DELETE, false}, {VK_DELETE, true}, {VK_DELETE, false}}, "", false},
+      {XK_Delete, VK_DELETE, 0, true, {{VK_DELETE, false}, {VK_DELETE, true}, {VK_DELETE, false}}, "", false},
+      // A modifier alone brings nothing late: pressed and let go it would
+      // open the menu.
+      {XK_Alt_L, VK_MENU, 0, true, {{VK_MENU, false}}, "", false},
+      {XK_Control_L, VK_CONTROL, -1, false, {{VK_CONTROL, false}}, "", false},
+      // A press the person makes after the release is held as usual.
+      {XK_a, 'A', 5, false, {{'A', false}, {'A', true}}, "a", true},
+  };
+  Time t = 5000;
+  for (const Case& c : cases) {
+    log.clear();
+    t += 100;
+    Time pressTime = c.madeUp ? 0 : static_cast<Time>(static_cast<long>(t) + c.pressAfterRelease);
+    sendKey(person->display(), xWindow(w), c.keysym, false, 0, t);
+    sendKey(person->display(), xWindow(w), c.keysym, true, 0, pressTime);
+    settle();
+    std::string chars;
+    for (const Logged& l : log.entries)
+      if (l.message == WM_CHAR) chars.push_back(static_cast<char>(l.wParam));
+    EXPECT_EQ(keyMessagesOf(log.entries), c.keys) << c.keysym << " " << c.pressAfterRelease;
+    EXPECT_EQ(chars, c.chars);
+    EXPECT_EQ(GetKeyState(static_cast<int>(c.vk)) < 0, c.heldAfter) << c.keysym << " " << c.pressAfterRelease;
+    EXPECT_EQ(GetAsyncKeyState(static_cast<int>(c.vk)) < 0, c.heldAfter);
+    if (c.heldAfter) {
+      sendKey(person->display(), xWindow(w), c.keysym, false, 0, t + 50);
+      settle();
+      EXPECT_GE(GetKeyState(static_cast<int>(c.vk)), 0);
+    }
+  }
+  // A key the person holds down that the input method hands on again (as
+  // it hands on a held arrow) stays down.
+  log.clear();
+  person->key(XK_Right, true);
+  settle();
+  sendKey(person->display(), xWindow(w), XK_Right, true, 0, 0);
+  settle();
+  EXPECT_LT(GetKeyState(VK_RIGHT), 0);
+  EXPECT_EQ(keyMessagesOf(log.entries), (Keys{{VK_RIGHT, true}, {VK_RIGHT, true}}));
+  person->key(XK_Right, false);
+  settle();
+  EXPECT_GE(GetKeyState(VK_RIGHT), 0);
+}
+
+// The window manager takes Alt+F4 for itself: the window saw Alt go down
+// but the release went to the window manager. When the keys come back to
+// the window, Alt is up again, and no message says so (a lone Alt up
+// would open the menu).
+TEST_F(X11DisplayTest, AKeyLetGoWhileTheKeysWereElsewhereIsUpWhenTheyComeBack) {
+  HWND w = shownRecorder(RECT{50, 50, 300, 250});
+  ASSERT_TRUE(pumpUntil([&] { return GetActiveWindow() == w; }));
+  SetFocus(w);
+  Display* x = person->display();
+  XSetInputFocus(x, xWindow(w), RevertToParent, CurrentTime);
+  XSync(x, False);
+  settle();
+  sendKey(x, xWindow(w), XK_Alt_L, true, 0, 9000);
+  settle();
+  ASSERT_LT(GetAsyncKeyState(VK_MENU), 0);
+  log.clear();
+  ::Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 700, 400, 100, 100, 0, 0, 0);
+  XSelectInput(x, other, StructureNotifyMask);
+  XMapWindow(x, other);
+  XEvent mapped;
+  XWindowEvent(x, other, StructureNotifyMask, &mapped);
+  XSetInputFocus(x, other, RevertToParent, CurrentTime);
+  XSync(x, False);
+  ASSERT_TRUE(pumpUntil([&] { return GetActiveWindow() == nullptr; }));
+  XSetInputFocus(x, xWindow(w), RevertToParent, CurrentTime);
+  XSync(x, False);
+  ASSERT_TRUE(pumpUntil([&] { return GetActiveWindow() == w; }));
+  settle();
+  EXPECT_GE(GetAsyncKeyState(VK_MENU), 0);
+  EXPECT_GE(GetKeyState(VK_MENU), 0);
+  EXPECT_GE(GetKeyState(VK_LMENU), 0);
+  EXPECT_TRUE(keyMessagesOf(log.entries).empty());
+  XDestroyWindow(x, other);
+  XSync(x, False);
+}
+
+// Another program (the window manager, for its own Alt+F4) grabs the
+// keyboard: Alt, down before the grab, goes up with it without a message,
+// and neither its release after the grab nor a press the input method
+// hands back during it comes through: nothing opens the menu.
+TEST_F(X11DisplayTest, KeysHeldWhenAnotherProgramGrabsTheKeyboardGoUpWithoutAMessage) {
+  HWND w = shownRecorder(RECT{50, 50, 300, 250});
+  ASSERT_TRUE(pumpUntil([&] { return GetActiveWindow() == w; }));
+  SetFocus(w);
+  Display* x = person->display();
+  XSetInputFocus(x, xWindow(w), RevertToParent, CurrentTime);
+  XSync(x, False);
+  settle();
+  using Keys = std::vector<std::pair<WPARAM, bool>>;
+  struct Case {
+    bool downBeforeGrab;  // else the input method hands the press back during the grab
+    Keys keys;
+  } cases[] = {{true, {{VK_MENU, true}}}, {false, {}}};
+  Time t = 20000;
+  for (const Case& c : cases) {
+    log.clear();
+    t += 100;
+    if (c.downBeforeGrab) {
+      sendKey(x, xWindow(w), XK_Alt_L, true, 0, t);
+      settle();
+      ASSERT_LT(GetAsyncKeyState(VK_MENU), 0);
+    }
+    ASSERT_EQ(XGrabKeyboard(x, DefaultRootWindow(x), False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
+    XSync(x, False);
+    settle();
+    EXPECT_GE(GetAsyncKeyState(VK_MENU), 0) << c.downBeforeGrab;
+    if (!c.downBeforeGrab) sendKey(x, xWindow(w), XK_Alt_L, true, 0, 0);
+    settle();
+    XUngrabKeyboard(x, CurrentTime);
+    XSync(x, False);
+    settle();
+    sendKey(x, xWindow(w), XK_Alt_L, false, Mod1Mask, t + 50);
+    settle();
+    EXPECT_EQ(keyMessagesOf(log.entries), c.keys) << c.downBeforeGrab;
+    EXPECT_GE(GetKeyState(VK_MENU), 0) << c.downBeforeGrab;
+    EXPECT_GE(GetAsyncKeyState(VK_MENU), 0) << c.downBeforeGrab;
+  }
+}
+
 TEST_F(X11DisplayTest, TheWindowManagerMovesSizesAndClosesTheWindow) {
   HWND w = shownRecorder(RECT{100, 100, 400, 300});
   person->moveWindow(xWindow(w), 150, 120);

@@ -13,6 +13,8 @@
 #include "platform/testkit/desktop_programs.h"
 #include "platform/testkit/x_server.h"
 #include "platform/text/cp949.h"
+#include "platform/window/imm.h"
+#include "platform/window/keys.h"
 #include "platform/x11/x11_start.h"
 #include "tests/platform/window_test_support.h"
 #include "tests/platform/x_display.h"
@@ -150,6 +152,54 @@ TEST_P(KoreanInputTest, ASyllableBeingBuiltStaysOnceInItsFieldWhenThePersonClick
   else
     EXPECT_EQ(textOf(name), "홍길동");
   EXPECT_EQ(textOf(address), "서울 ");
+}
+
+// The program asks for Hangul typing (as the run time does at start) or
+// for Latin letters (as a field for numbers does when it takes the focus):
+// the input method types so whatever mode a person or another program
+// left it in.
+TEST_P(KoreanInputTest, TheModeTheProgramAsksForIsTheModeThePersonTypesIn) {
+  if (GetParam().input != KoreanInput::Ibus) GTEST_SKIP() << "fcitx5 takes no mode through XIM";
+  HWND w = qotest::makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 420, 260});
+  ASSERT_TRUE(w);
+  HWND name = field(w, 1, RECT{10, 10, 290, 34});
+  UpdateWindow(w);
+  RECT r;
+  GetWindowRect(w, &r);
+  ASSERT_TRUE(pumpUntil([&] {
+    return person->windowAt(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}) == qoplat::x11::xWindowOf(w);
+  }));
+  ASSERT_EQ(qoplat::x11::inputStyleOf(w), GetParam().style);
+  clickInto(name);
+  struct Case {
+    bool switchedBefore;  // a person pressed Shift+Space before the program asked
+    DWORD asked;
+    const char* keys;
+    const char* typed;
+  } cases[] = {
+      {false, IME_CMODE_NATIVE, "gksrmf ", "한글 "},
+      {true, IME_CMODE_NATIVE, "gksrmf ", "한글 "},
+      {false, IME_CMODE_ALPHANUMERIC, "abc ", "abc "},
+      {true, IME_CMODE_ALPHANUMERIC, "abc ", "abc "},
+      {false, IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE, "rk ", "가 "},
+  };
+  for (const Case& c : cases) {
+    SetWindowTextA(name, "");
+    if (c.switchedBefore) {
+      person->key(XK_Shift_L, true);
+      person->tap(XK_space);
+      person->key(XK_Shift_L, false);
+      pumpUntil([] { return false; }, kKeyPaceMs);
+    }
+    HIMC context = ImmGetContext(name);
+    ASSERT_TRUE(ImmSetConversionStatus(context, c.asked, IME_SMODE_NONE));
+    ImmReleaseContext(name, context);
+    type(c.keys);
+    EXPECT_TRUE(pumpUntil([&] { return textOf(name) == c.typed; }, 3000))
+        << qoplat::cp949ToUtf8(textOf(name)) << " for " << c.keys << (c.switchedBefore ? " after Shift+Space" : "");
+    EXPECT_EQ(GetKeyState(VK_ESCAPE), 0) << "nothing of the switch reaches the window";
+    EXPECT_EQ(GetKeyState(VK_HANGUL), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, KoreanInputTest, ::testing::ValuesIn(kWays),
