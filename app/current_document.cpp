@@ -4,6 +4,7 @@
 #include "app/main_documents.h"
 #include "app/main_state.h"
 #include "app/main_toolbar.h"
+#include "app/tool_dialogs.h"
 #include "core/document_messages.h"
 #include "platform/window/window.h"
 #include "services/app_info.h"
@@ -46,8 +47,13 @@ int queryCurrentClose() {
 
 void afterDocumentSwitch() {
   layoutMainWindow();
-  if (HWND current = mainState().currentDocument) SetFocus(current);
+  HWND current = mainState().currentDocument;
+  if (current) SetFocus(current);
   refreshMenusAndToolbar();
+  // The open find and quick-select dialogs serve the document shown: left
+  // bound to the one it replaced, they would search a window that is gone.
+  syncFindDialog(current);
+  syncQuickSelect(current);
 }
 
 void closeDocumentWindow(HWND document, bool withTable) {

@@ -47,7 +47,14 @@ void drawOwnerDrawn(HWND owner, HMENU menu, const MenuItem& it, HDC dc, const RE
 // item, and to kBackToMenuBar when Esc closes the first level (only when
 // `fromBar`).
 constexpr int kBackToMenuBar = 2;
+// `barStep` is kToBarItem + the item's position when the pointer, moved or
+// pressed outside the drop-down, reaches another item of the owner's bar.
+constexpr int kToBarItem = 1000;
 UINT trackPopup(HMENU popup, HWND owner, POINT at, bool fromBar, int* barStep);
+
+// The position of the window's menu-bar item under the screen point, -1
+// when the point is on none.
+int menuBarItemAt(HWND window, POINT screen);
 
 // Shows the window's bar item (by position) selected: pushed in while its
 // drop-down is open, raised while the keys walk the bar; -1 for none.

@@ -264,6 +264,10 @@ void trackMenuBarItem(HWND window, int position, bool dropDown) {
       dropDown = false;  // Esc closed the drop-down: its bar item stays selected
       continue;
     }
+    if (step >= kToBarItem) {
+      position = step - kToBarItem;  // the pointer went on to another bar item
+      continue;
+    }
     int count = static_cast<int>(m->items.size());
     position = (position + step + count) % count;  // Left and Right walk the bar
   }
@@ -271,6 +275,18 @@ void trackMenuBarItem(HWND window, int position, bool dropDown) {
   if (find(window)) SendMessageA(window, WM_EXITMENULOOP, FALSE, 0);
   if (chosen && find(window)) PostMessageA(window, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
   if (click.message && find(click.hwnd)) DispatchMessageA(&click);  // the click that left the menu
+}
+
+int menuBarItemAt(HWND window, POINT screen) {
+  Window* w = find(window);
+  if (!w || !w->id) return -1;
+  NcLayout l = ncLayout(w);
+  POINT o = windowOriginOnScreen(w);
+  POINT at{screen.x - o.x, screen.y - o.y};
+  std::vector<RECT> rects = menuBarItemRects(HMENU(static_cast<uint32_t>(w->id)), window, l.menuBar);
+  for (size_t i = 0; i < rects.size(); ++i)
+    if (PtInRect(&rects[i], at)) return static_cast<int>(i);
+  return -1;
 }
 
 int menuBarMnemonic(HMENU menu, unsigned char key) {

@@ -513,7 +513,21 @@ bool isMouse(UINT msg) {
   return (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK);
 }
 
-Act onMouse(Tracking& t, const MSG& m, UINT* chosen) {
+// A drop-down of the bar gives way to the drop-down of another bar item the
+// pointer moves or presses on.
+bool toOtherBarItem(Tracking& t, const MSG& m, int* barStep) {
+  if (!barStep || t.levels.empty()) return false;
+  int item = menuBarItemAt(t.owner, m.pt);
+  Window* w = item >= 0 ? find(t.owner) : nullptr;
+  Menu* bar = w ? menuData(HMENU(static_cast<uint32_t>(w->id))) : nullptr;
+  if (!bar || static_cast<size_t>(item) >= bar->items.size()) return false;
+  const MenuItem& it = bar->items[static_cast<size_t>(item)];
+  if (!it.popup || it.popup == t.levels[0].menu || !itemEnabled(it)) return false;
+  *barStep = kToBarItem + item;
+  return true;
+}
+
+Act onMouse(Tracking& t, const MSG& m, bool fromBar, int* barStep, UINT* chosen) {
   size_t depth = 0;
   int index = -1;
   bool inside = hit(t, m.pt, &depth, &index);
@@ -521,6 +535,8 @@ Act onMouse(Tracking& t, const MSG& m, UINT* chosen) {
               m.message == WM_NCRBUTTONDOWN;
   bool up = m.message == WM_LBUTTONUP || m.message == WM_RBUTTONUP || m.message == WM_NCLBUTTONUP ||
             m.message == WM_NCRBUTTONUP;
+  bool moved = m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE;
+  if (!inside && fromBar && (moved || down) && toOtherBarItem(t, m, barStep)) return Act::Close;
   if (!inside) return down ? Act::Close : Act::None;  // a click outside dismisses the menu
   Menu* menu = menuData(t.levels[depth].menu);
   bool onItem = menu && index >= 0 && !(menu->items[index].flags & MF_SEPARATOR);
@@ -596,7 +612,7 @@ UINT trackPopup(HMENU popup, HWND owner, POINT at, bool fromBar, int* barStep) {
       } else if (m.message == WM_CHAR || m.message == WM_SYSCHAR) {
         act = onChar(t, static_cast<unsigned char>(m.wParam), &chosen);
       } else if (isMouse(m.message)) {
-        act = onMouse(t, m, &chosen);
+        act = onMouse(t, m, fromBar, barStep, &chosen);
       } else if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP) {
       } else {
         DispatchMessageA(&m);

@@ -2,7 +2,8 @@
 // Esc on a drop-down goes back to its bar item, a second Esc leaves the
 // menu without the key reaching the window; F10 or Alt alone select the
 // first item, and leave the menu again; arrows, Enter and letters walk and
-// open.
+// open. The pointer slid along the bar while a drop-down is open opens the
+// drop-down of the item it reaches, as a click there would.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -150,6 +151,30 @@ TEST_F(MenuBarKeys, AltLetGoAfterAnotherWindowCameForwardLeavesTheBarAlone) {
 
 // While the keys walk the bar its item stands out raised; a click leaves the
 // menu and does what it does (here, in the child).
+TEST_F(MenuBarKeys, ThePointerSlidAlongTheBarOpensTheDropDownItReaches) {
+  // 파일 is the bar's first item from its left edge; 편집 starts where it
+  // ends (its text's width and eight pixels either side).
+  const int onFile = 8, onEdit = 90, onBar = -10;
+  std::vector<HMENU> openWhilePointerOnFile, openWhilePointerOnEdit;
+  ui.whenWaiting([&] {
+    openWhilePointerOnFile = ui.menusOpened();
+    ui.moveTo(top, onFile + 4, onBar);  // along its own item: the drop-down stays
+    ui.whenWaiting([&] {
+      ui.moveTo(top, onEdit, onBar);
+      ui.whenWaiting([&] {
+        openWhilePointerOnEdit = ui.menusOpened();
+        ui.pressKey(VK_RETURN);  // its first item, selected as it opens
+      });
+    });
+  });
+  ui.click(top, onFile, onBar);
+  ui.runUntilIdle();
+  EXPECT_EQ(openWhilePointerOnFile, (std::vector<HMENU>{file}));
+  EXPECT_EQ(openWhilePointerOnEdit, (std::vector<HMENU>{file, edit}));
+  EXPECT_EQ(commands(), (std::vector<WORD>{51}));
+  EXPECT_EQ(menuLoopsLeft(), 1);
+}
+
 TEST_F(MenuBarKeys, TheSelectedItemStandsOutAndAClickLeavesTheMenu) {
   COLORREF corner = 0, inside = 0;
   ui.pressKey(VK_MENU);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/find_dialog.h"
 #include "app/main_documents.h"
 #include "app/main_state.h"
 #include "controls/toolbar.h"
@@ -244,6 +245,52 @@ TEST_F(MainDocuments, AReportReplacesTheFormOnItsTableAndBackReturns) {
   EXPECT_EQ(reportButtons, (std::vector<std::pair<int, bool>>{{2, true}, {3, true}, {4, true}, {5, true}}));
   EXPECT_EQ(formCaptions, (std::vector<std::string>{"서류(&F)", "편집(&E)", "자료(&R)", "그밖에(&O)"}));
   EXPECT_EQ(formButtons, (std::vector<std::pair<int, bool>>{{5, true}}));
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+// An open find dialog follows the document shown: a document put in the
+// place of another gets it bound to itself, shown when it offers finding
+// and hidden when it does not, and the document the back command returns
+// to gets it again.
+TEST_F(MainDocuments, TheFindDialogFollowsTheDocumentShown) {
+  views.availableIn["START.FD"] = {{32, 1}};
+  views.availableIn["SECOND.FD"] = {{32, 1}};
+  struct Seen {
+    std::string document;
+    bool boundToIt = false;
+    bool visible = false;
+  };
+  std::vector<Seen> seen;
+  auto note = [this, &seen] {
+    seen.push_back({view()->name, findDialogState().document == current(),
+                    findDialogState().dialog && IsWindowVisible(findDialogState().dialog)});
+  };
+  EXPECT_EQ(run({[&](HWND) {
+                   cNoti open;
+                   open.hwndFrom = current();
+                   ASSERT_TRUE(open.sendTop(NOTI_FINDDIALOG));
+                   note();
+                   post(NOTI_OPENFORM, "SECOND.FD");
+                 },
+                 [&](HWND) {
+                   note();
+                   post(NOTI_OPENREPORT, "LIST.RD");
+                 },
+                 [&](HWND) {
+                   note();
+                   runBackCommand();
+                 },
+                 [&](HWND) { note(); }}),
+            0);
+  ASSERT_EQ(seen.size(), 4u);
+  const Seen expected[] = {{"START.FD", true, true}, {"SECOND.FD", true, true}, {"LIST.RD", false, false},
+                           {"SECOND.FD", true, true}};
+  for (size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(expected[i].document);
+    EXPECT_EQ(seen[i].document, expected[i].document);
+    EXPECT_EQ(seen[i].boundToIt, expected[i].boundToIt);
+    EXPECT_EQ(seen[i].visible, expected[i].visible);
+  }
   EXPECT_TRUE(boxes.shown().empty());
 }
 

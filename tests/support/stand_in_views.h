@@ -93,6 +93,9 @@ class StandInViews : public InstalledViewMakers {
   bool makeReports = true;
   // Runs while a view is being made, before its window exists.
   std::function<void(const std::string& name)> whileMaking;
+  // What the views of the named documents answer to DOC_QUERYAVAIL from
+  // the moment they are made (a view of another document answers 0).
+  std::map<std::string, std::map<WPARAM, LRESULT>> availableIn;
   std::vector<std::unique_ptr<StandInView>> made;
 
  private:
@@ -106,6 +109,7 @@ class StandInViews : public InstalledViewMakers {
     view->recordAtOpen = request->table ? request->table->curRno() : -1;
     view->currentOnlyAtOpen = request->currentOnly;
     view->reportFlagAtOpen = request->reportFlag;
+    if (auto offered = availableIn.find(view->name); offered != availableIn.end()) view->available = offered->second;
     HWND window = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, frame,
                                   HMENU(static_cast<uint32_t>(id)), nullptr, nullptr);
     SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(view));
