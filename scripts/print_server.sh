@@ -29,11 +29,34 @@ out="${DEVICE_URI#qofile:}"
 if [ -n "$6" ]; then cat "$6" > "$out"; else cat > "$out"; fi
 BACKEND
   chmod 700 "$qo_print_folder/bin/backend/qofile"
-  local port
+  local port holder
   # The system's interpreter by its path (Debian's python3 package): one
   # found first on the PATH may be a version manager's shim that takes most
-  # of a second to start.
-  port="$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+  # of a second to start. It holds the port it found, bound and not
+  # listening, until the scheduler listens there (binding with SO_REUSEADDR,
+  # as the holder does) or half a minute passes: a port let go at once
+  # could be taken by a connection of another program while the scheduler
+  # starts, which then ran without listening.
+  exec {holder}< <(/usr/bin/python3 -c '
+import socket, time
+s = socket.socket()
+s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("127.0.0.1", 0))
+port = s.getsockname()[1]
+print(port, flush=True)
+end = time.monotonic() + 30
+while time.monotonic() < end:
+    c = socket.socket()
+    try:
+        c.connect(("127.0.0.1", port))
+        break
+    except OSError:
+        time.sleep(0.05)
+    finally:
+        c.close()
+')
+  read -r port <&"$holder"
+  exec {holder}<&-
   cat > "$qo_print_folder/cupsd.conf" <<CONF
 Listen 127.0.0.1:$port
 LogLevel warn

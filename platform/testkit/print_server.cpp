@@ -38,6 +38,33 @@ void sleepMs(int ms) {
   nanosleep(&t, nullptr);
 }
 
+// How long the scheduler may take to listen, as long as it runs.
+constexpr int kSchedulerStartMilliseconds = 30000;
+
+// A loopback port kept for the scheduler by a socket that holds it, bound
+// and not listening: the system hands it to no other socket (a connection
+// of another test's process made while the scheduler starts took it, and
+// the scheduler then ran without listening), while the scheduler, binding
+// with SO_REUSEADDR as this socket does, can listen on it. The socket, or
+// -1; closed by whoever started the scheduler once it listens.
+int holdLoopbackPort(int* port) {
+  int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (s < 0) return -1;
+  const int on = 1;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof a;
+  if (setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+      bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      getsockname(s, reinterpret_cast<sockaddr*>(&a), &length) != 0) {
+    close(s);
+    return -1;
+  }
+  *port = ntohs(a.sin_port);
+  return s;
+}
+
 int freeLoopbackPort() {
   int s = socket(AF_INET, SOCK_STREAM, 0);
   if (s < 0) return 0;
@@ -80,7 +107,9 @@ PrintServer::PrintServer() {
   if (!mkdtemp(pattern)) return;
   folder_ = pattern;
   chmod(folder_.c_str(), 0755);
-  int port = freeLoopbackPort();
+  int port = 0;
+  const int held = holdLoopbackPort(&port);
+  if (held < 0) return;
   for (const char* sub : {"/spool", "/cache", "/state", "/log", "/bin", "/bin/backend", "/bin/daemon"})
     mkdir((folder_ + sub).c_str(), 0755);
   // The scheduler runs its backends through cups-exec from its own binary folder.
@@ -104,10 +133,11 @@ PrintServer::PrintServer() {
     execl(kCupsd, kCupsd, "-f", "-c", conf.c_str(), "-s", files.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  for (int waited = 0; pid_ > 0 && waited < 10000 && !accepting(port); waited += 20) {
+  for (int waited = 0; pid_ > 0 && waited < kSchedulerStartMilliseconds && !accepting(port); waited += 20) {
     if (waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
     else sleepMs(20);
   }
+  close(held);
   if (pid_ <= 0 || !accepting(port)) return;
   address_ = "127.0.0.1:" + std::to_string(port);
   for (int i = 0; i < 2; ++i) {

@@ -79,7 +79,7 @@ std::vector<std::string> sourceFiles(const fs::path& root) {
     }
     std::string ext = it->path().extension().string();
     if (it->is_regular_file() && (ext == ".h" || ext == ".cpp" || ext == ".c"))
-      files.push_back(fs::relative(it->path(), root).generic_string());
+      files.push_back(it->path().lexically_relative(root).generic_string());
   }
   std::sort(files.begin(), files.end());
   return files;

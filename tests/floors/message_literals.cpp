@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 
 #include "include_graph.h"
 
@@ -100,9 +101,9 @@ class LiteralScanner {
 
   std::vector<KoreanLiteral> run() {
     while (at_ < s_.size()) {
-      if (startsWith("//")) {
+      if (s_[at_] == '/' && startsWith("//")) {
         skipTo("\n", 0);
-      } else if (startsWith("/*")) {
+      } else if (s_[at_] == '/' && startsWith("/*")) {
         skipTo("*/", 2);
       } else if (s_[at_] == 'R' && at_ + 1 < s_.size() && s_[at_ + 1] == '"' && !afterIdentifier()) {
         rawString();
@@ -185,8 +186,12 @@ std::vector<KoreanLiteral> readLiterals(const fs::path& root, bool english) {
   std::vector<KoreanLiteral> found;
   for (const std::string& file : sourceFiles(root)) {
     if (floorNumber(folderOf(file)) < 2 || (english && file == kCatalogue)) continue;
+    // Read in one piece: a character at a time through the stream's
+    // iterator, in unoptimised test code, was most of the check's time.
     std::ifstream in(root / file, std::ios::binary);
-    std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream read;
+    read << in.rdbuf();
+    const std::string source = read.str();
     for (KoreanLiteral& literal : LiteralScanner(file, source, english).run()) found.push_back(std::move(literal));
   }
   return found;

@@ -445,7 +445,10 @@ void sendKey(Display* display, ::Window window, KeySym keysym, bool down, unsign
   e.xkey.keycode = XKeysymToKeycode(display, keysym);
   e.xkey.same_screen = True;
   XSendEvent(display, window, False, down ? KeyPressMask : KeyReleaseMask, &e);
-  XFlush(display);
+  // Once the server has taken the request the event is on its way to the
+  // program, ahead of the answer to the program's next round trip; a flush
+  // alone left it in the socket while the program settled on a busy machine.
+  XSync(display, False);
 }
 
 TEST_F(X11DisplayTest, AKeyTheInputMethodHandsBackOutOfOrderArrivesHeldByTheModifiersOfItsState) {

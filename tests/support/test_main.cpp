@@ -2,7 +2,11 @@
 // one process (`--qo_file=<file name>`): starting a sanitised process costs
 // far more than most tests, so the cases of a file share one.
 #include <gtest/gtest.h>
+#include <link.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -24,6 +28,40 @@ class FreshStateBetweenCases : public testing::EmptyTestEventListener {
     qoErrorClear();
   }
 };
+
+// The sanitizer run times' zeroed tables (the address sanitizer's store of
+// allocation stacks, the undefined-behaviour run time's copies of the same
+// tables, which nothing here fills) are some 11 MB of memory that a process
+// touches a page at a time: the stack store as allocations come, the leak
+// check at exit as it reads every word of them. Each first touch of a page
+// is a fault, two fifths of the faults of a test program that runs no test,
+// and each fault is dear in a virtual machine. Asked for in large pages
+// where the system gives them, and mapped at once, they cost a few faults;
+// what the tables hold and what the checks read is the same.
+int mapSanitizerTablesAtOnce(dl_phdr_info* module, size_t, void*) {
+  const char* name = module->dlpi_name;
+  const bool stacks = name && std::strstr(name, "/libasan.so");
+  if (!stacks && !(name && std::strstr(name, "/libubsan.so"))) return 0;
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  for (int i = 0; i < module->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& segment = module->dlpi_phdr[i];
+    if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_W) || segment.p_memsz <= segment.p_filesz) continue;
+    // The zeroed part past what the file holds.
+    const uintptr_t begin = (module->dlpi_addr + segment.p_vaddr + segment.p_filesz + page - 1) & ~(page - 1);
+    const uintptr_t end = (module->dlpi_addr + segment.p_vaddr + segment.p_memsz + page - 1) & ~(page - 1);
+    if (end <= begin) continue;
+    void* at = reinterpret_cast<void*>(begin);
+    madvise(at, end - begin, MADV_HUGEPAGE);
+    // The stack store is written; the other tables are only read.
+    madvise(at, end - begin, stacks ? MADV_POPULATE_WRITE : MADV_POPULATE_READ);
+  }
+  return 0;
+}
+
+// Before the libraries' start, whose allocations begin to fill the store.
+void mapSanitizerTablesBeforeTheLibraries(int, char**, char**) { dl_iterate_phdr(mapSanitizerTablesAtOnce, nullptr); }
+__attribute__((section(".preinit_array"), used)) void (*const sanitizerTablesMapped)(int, char**, char**) =
+    mapSanitizerTablesBeforeTheLibraries;
 
 bool endsWithFile(const char* path, const std::string& name) {
   if (!path) return false;
