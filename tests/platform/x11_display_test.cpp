@@ -100,6 +100,15 @@ class X11DisplayTest : public XDisplayTest {
     log.clear();
     return w;
   }
+  // A recorder, active, whose X window has the keyboard's focus.
+  void recorderWithTheKeys(HWND& w) {
+    w = shownRecorder(RECT{50, 50, 300, 250});
+    ASSERT_TRUE(pumpUntil([&] { return GetActiveWindow() == w; }));
+    SetFocus(w);
+    XSetInputFocus(person->display(), xWindow(w), RevertToParent, CurrentTime);
+    XSync(person->display(), False);
+    settle();
+  }
   // Draws the scene headless, then shows it on the display; answers how
   // many pixels of the window the server shows differently.
   int differingPixels(const Scene& scene, const std::string& display, const std::string& tag) {
@@ -595,13 +604,9 @@ TEST_F(X11DisplayTest, AKeyPressHandedBackAfterItsOwnReleaseLeavesTheKeyUp) {
 // the window, Alt is up again, and no message says so (a lone Alt up
 // would open the menu).
 TEST_F(X11DisplayTest, AKeyLetGoWhileTheKeysWereElsewhereIsUpWhenTheyComeBack) {
-  HWND w = shownRecorder(RECT{50, 50, 300, 250});
-  ASSERT_TRUE(pumpUntil([&] { return GetActiveWindow() == w; }));
-  SetFocus(w);
+  HWND w = nullptr;
+  ASSERT_NO_FATAL_FAILURE(recorderWithTheKeys(w));
   Display* x = person->display();
-  XSetInputFocus(x, xWindow(w), RevertToParent, CurrentTime);
-  XSync(x, False);
-  settle();
   sendKey(x, xWindow(w), XK_Alt_L, true, 0, 9000);
   settle();
   ASSERT_LT(GetAsyncKeyState(VK_MENU), 0);
@@ -631,13 +636,9 @@ TEST_F(X11DisplayTest, AKeyLetGoWhileTheKeysWereElsewhereIsUpWhenTheyComeBack) {
 // and neither its release after the grab nor a press the input method
 // hands back during it comes through: nothing opens the menu.
 TEST_F(X11DisplayTest, KeysHeldWhenAnotherProgramGrabsTheKeyboardGoUpWithoutAMessage) {
-  HWND w = shownRecorder(RECT{50, 50, 300, 250});
-  ASSERT_TRUE(pumpUntil([&] { return GetActiveWindow() == w; }));
-  SetFocus(w);
+  HWND w = nullptr;
+  ASSERT_NO_FATAL_FAILURE(recorderWithTheKeys(w));
   Display* x = person->display();
-  XSetInputFocus(x, xWindow(w), RevertToParent, CurrentTime);
-  XSync(x, False);
-  settle();
   using Keys = std::vector<std::pair<WPARAM, bool>>;
   struct Case {
     bool downBeforeGrab;  // else the input method hands the press back during the grab

@@ -77,6 +77,17 @@ class KoreanInputTest : public qotest::XDisplayTest, public ::testing::WithParam
     SendMessageA(e, WM_SETFONT, static_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT).id), TRUE);
     return e;
   }
+  // Paints the window with its fields and waits until it is what a person
+  // sees on top, with the input style the test asks for.
+  void shownOnTop(HWND w) {
+    UpdateWindow(w);
+    RECT r;
+    GetWindowRect(w, &r);
+    ASSERT_TRUE(pumpUntil([&] {
+      return person->windowAt(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}) == qoplat::x11::xWindowOf(w);
+    }));
+    ASSERT_EQ(qoplat::x11::inputStyleOf(w), GetParam().style);
+  }
   void clickInto(HWND w) {
     RECT r;
     GetWindowRect(w, &r);
@@ -110,13 +121,7 @@ TEST_P(KoreanInputTest, ASyllableBeingBuiltStaysOnceInItsFieldWhenThePersonClick
   ASSERT_TRUE(w);
   HWND name = field(w, 1, RECT{10, 10, 290, 34});
   HWND address = field(w, 2, RECT{10, 50, 290, 74});
-  UpdateWindow(w);
-  RECT r;
-  GetWindowRect(w, &r);
-  ASSERT_TRUE(pumpUntil([&] {
-    return person->windowAt(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}) == qoplat::x11::xWindowOf(w);
-  }));
-  ASSERT_EQ(qoplat::x11::inputStyleOf(w), GetParam().style);
+  ASSERT_NO_FATAL_FAILURE(shownOnTop(w));
   clickInto(name);
   if (im->startsInLatin()) {
     person->key(XK_Shift_L, true);
@@ -137,6 +142,8 @@ TEST_P(KoreanInputTest, ASyllableBeingBuiltStaysOnceInItsFieldWhenThePersonClick
   ASSERT_TRUE(pumpUntil([&] { return qoplat::x11::inputSpotOf(w, &spot); }));
   POINT expected{caret.x, caret.y};
   ClientToScreen(name, &expected);
+  RECT r;
+  GetWindowRect(w, &r);
   EXPECT_EQ(spot.x, expected.x - r.left);
   EXPECT_GT(spot.y, expected.y - r.top);
   EXPECT_LE(spot.y, expected.y - r.top + 24);
@@ -163,13 +170,7 @@ TEST_P(KoreanInputTest, TheModeTheProgramAsksForIsTheModeThePersonTypesIn) {
   HWND w = qotest::makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 420, 260});
   ASSERT_TRUE(w);
   HWND name = field(w, 1, RECT{10, 10, 290, 34});
-  UpdateWindow(w);
-  RECT r;
-  GetWindowRect(w, &r);
-  ASSERT_TRUE(pumpUntil([&] {
-    return person->windowAt(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}) == qoplat::x11::xWindowOf(w);
-  }));
-  ASSERT_EQ(qoplat::x11::inputStyleOf(w), GetParam().style);
+  ASSERT_NO_FATAL_FAILURE(shownOnTop(w));
   clickInto(name);
   struct Case {
     bool switchedBefore;  // a person pressed Shift+Space before the program asked

@@ -91,6 +91,18 @@ class RelationLinks : public OpenTable {
     tableRelations().drop(&parent);
     ASSERT_EQ(parent.records().recDelete(n), 1) << message();
   }
+  // Parents p1 and p2 with one child of p2, linked; the parent open with
+  // p2's record read and the child opened as a form's child view.
+  void showChildOfSecondParent(cTable& parent, std::vector<char>& p2, std::unique_ptr<cTable>& view) {
+    makeParent({"p1", "p2"});
+    makeChild({{"c1", "p2"}});
+    ASSERT_EQ(link(), 1) << message();
+    ASSERT_EQ(parent.open(path("P.YB").c_str()), 1) << message();
+    p2.assign(static_cast<size_t>(parent.recSize()), 0);
+    ASSERT_EQ(parent.records().recRead(p2.data(), 1), 1);
+    view.reset(dbOpenChildFile(path("C.YB").c_str()));
+    ASSERT_NE(view, nullptr) << message();
+  }
   bool childDeleted(long physical) {
     std::vector<unsigned char> b = bytes("C.YB");
     int32_t start = i32(b, 12);
@@ -175,15 +187,10 @@ TEST_F(RelationLinks, RecordsKeepTheLinkBothWays) {
 // child's dictionary is read for it as one reading, as inside a table's
 // open, not opened and its directory read again for each thing it holds.
 TEST_F(RelationLinks, ShowingARecordsChildrenReadsTheChildsDictionaryOnce) {
-  makeParent({"p1", "p2"});
-  makeChild({{"c1", "p2"}});
-  ASSERT_EQ(link(), 1) << message();
   cTable parent;
-  ASSERT_EQ(parent.open(path("P.YB").c_str()), 1) << message();
-  std::vector<char> p2(static_cast<size_t>(parent.recSize()));
-  ASSERT_EQ(parent.records().recRead(p2.data(), 1), 1);
-  std::unique_ptr<cTable> view(dbOpenChildFile(path("C.YB").c_str()));
-  ASSERT_NE(view, nullptr) << message();
+  std::vector<char> p2;
+  std::unique_ptr<cTable> view;
+  ASSERT_NO_FATAL_FAILURE(showChildOfSecondParent(parent, p2, view));
   auto readsOfOneShow = [&] {
     long long before = qotest::processIoCount("syscr");
     EXPECT_EQ(dbSetChildIndex(view.get(), &parent, p2.data()), 1) << message();
@@ -206,15 +213,10 @@ TEST_F(RelationLinks, ShowingARecordsChildrenReadsTheChildsDictionaryOnce) {
 // Written behind the open child's back, a changed list is seen by the next
 // open only.
 TEST_F(RelationLinks, AnOpenChildAnswersFromTheLinksItWasOpenedWith) {
-  makeParent({"p1", "p2"});
-  makeChild({{"c1", "p2"}});
-  ASSERT_EQ(link(), 1) << message();
   cTable parent;
-  ASSERT_EQ(parent.open(path("P.YB").c_str()), 1) << message();
-  std::vector<char> p2(static_cast<size_t>(parent.recSize()));
-  ASSERT_EQ(parent.records().recRead(p2.data(), 1), 1);
-  std::unique_ptr<cTable> view(dbOpenChildFile(path("C.YB").c_str()));
-  ASSERT_NE(view, nullptr) << message();
+  std::vector<char> p2;
+  std::unique_ptr<cTable> view;
+  ASSERT_NO_FATAL_FAILURE(showChildOfSecondParent(parent, p2, view));
   cParentList renamed;
   ASSERT_EQ(renamed.load(path("C.YB").c_str()), 1) << message();
   ASSERT_EQ(renamed.count(), 1);
