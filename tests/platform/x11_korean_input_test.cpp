@@ -219,16 +219,10 @@ TEST_P(KoreanInputTest, ASyllableCommittedByTheModeSwitchIsTypedOnce) {
   }));
   ASSERT_EQ(qoplat::x11::inputStyleOf(w), GetParam().style);
   clickInto(name);
-  auto shiftSpace = [&] {
-    person->key(XK_Shift_L, true);
-    person->tap(XK_space);
-    person->key(XK_Shift_L, false);
-    pumpUntil([] { return false; }, kKeyPaceMs);
-  };
   struct Case {
-    const char* before;  // Hangul keys, the last syllable left open
-    const char* shifted;  // a key typed with Shift held, in the open syllable
-    const char* after;   // Latin keys once Hangul is off
+    const char* before;   // Hangul keys, the last syllable left open
+    const char* shifted;  // keys typed with Shift held, in that syllable
+    const char* after;    // Latin keys once Hangul is off
     const char* typed;
   } cases[] = {
       {"qkrwlgh", "", "ab", "박지호ab"},
@@ -245,7 +239,10 @@ TEST_P(KoreanInputTest, ASyllableCommittedByTheModeSwitchIsTypedOnce) {
       type(c.shifted);
       person->key(XK_Shift_L, false);
     }
-    shiftSpace();
+    person->key(XK_Shift_L, true);
+    person->tap(XK_space);
+    person->key(XK_Shift_L, false);
+    pumpUntil([] { return false; }, kKeyPaceMs);
     type(c.after);
     EXPECT_TRUE(pumpUntil([&] { return textOf(name) == c.typed; }, 3000))
         << qoplat::cp949ToUtf8(textOf(name)) << " for " << c.before << "+" << c.shifted << " then " << c.after;
