@@ -181,4 +181,29 @@ TEST_F(EditKorean, AKeyOrAClickCommitsTheComposition) {
   EXPECT_EQ(text(e), "a나가b나");
 }
 
+// A modifier pressed alone while a syllable is being built (Shift for a
+// doubled consonant, or on the way to Shift+Space that switches Hangul
+// off) is no key the input method leaves to the field: the syllable goes
+// on being built, and what the input method commits goes in once.
+TEST_F(EditKorean, AModifierAloneLeavesTheSyllableBeingBuilt) {
+  HWND e = focusedEdit(ES_AUTOHSCROLL, RECT{10, 10, 210, 34}, "");
+  for (int vk : {VK_SHIFT, VK_CONTROL}) {
+    SetWindowTextA(e, "a");
+    select(e, 1, 1);
+    qoplat::inputCompositionChanged(code("가"));
+    ui.runUntilIdle();
+    qoplat::inputKey(vk, true);
+    ui.runUntilIdle();
+    EXPECT_EQ(text(e), "a가") << vk;
+    qoplat::inputCompositionChanged(code("갔"));
+    ui.runUntilIdle();
+    EXPECT_EQ(text(e), "a갔") << vk;
+    qoplat::inputKey(vk, false);
+    qoplat::inputComposedChar(code("갔"));
+    ui.runUntilIdle();
+    EXPECT_EQ(text(e), "a갔") << vk;
+    EXPECT_EQ(sel(e), std::make_pair(DWORD(3), DWORD(3))) << vk;
+  }
+}
+
 }  // namespace

@@ -203,6 +203,53 @@ TEST_P(KoreanInputTest, TheModeTheProgramAsksForIsTheModeThePersonTypesIn) {
   }
 }
 
+// 박지호 typed, then Hangul switched off in the middle of the word, as a
+// person does to go on in Latin letters: the input method commits the
+// syllable it was building, and the field holds it once. The Shift held
+// for the switch, or for a doubled consonant, does not end the syllable.
+TEST_P(KoreanInputTest, ASyllableCommittedByTheModeSwitchIsTypedOnce) {
+  if (GetParam().input != KoreanInput::Ibus) GTEST_SKIP() << "fcitx5 switches with other keys";
+  HWND w = qotest::makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 420, 260});
+  ASSERT_TRUE(w);
+  HWND name = field(w, 1, RECT{10, 10, 290, 34});
+  UpdateWindow(w);
+  RECT r;
+  GetWindowRect(w, &r);
+  ASSERT_TRUE(pumpUntil([&] {
+    return person->windowAt(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}) == qoplat::x11::xWindowOf(w);
+  }));
+  ASSERT_EQ(qoplat::x11::inputStyleOf(w), GetParam().style);
+  clickInto(name);
+  struct Case {
+    const char* before;   // Hangul keys, the last syllable left open
+    const char* shifted;  // keys typed with Shift held, in that syllable
+    const char* after;    // Latin keys once Hangul is off
+    const char* typed;
+  } cases[] = {
+      {"qkrwlgh", "", "ab", "박지호ab"},
+      {"rk", "t", "x", "갔x"},
+  };
+  for (const Case& c : cases) {
+    SetWindowTextA(name, "");
+    HIMC context = ImmGetContext(name);
+    ASSERT_TRUE(ImmSetConversionStatus(context, IME_CMODE_NATIVE, IME_SMODE_NONE));
+    ImmReleaseContext(name, context);
+    type(c.before);
+    if (*c.shifted) {
+      person->key(XK_Shift_L, true);
+      type(c.shifted);
+      person->key(XK_Shift_L, false);
+    }
+    person->key(XK_Shift_L, true);
+    person->tap(XK_space);
+    person->key(XK_Shift_L, false);
+    pumpUntil([] { return false; }, kKeyPaceMs);
+    type(c.after);
+    EXPECT_TRUE(pumpUntil([&] { return textOf(name) == c.typed; }, 3000))
+        << qoplat::cp949ToUtf8(textOf(name)) << " for " << c.before << "+" << c.shifted << " then " << c.after;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, KoreanInputTest, ::testing::ValuesIn(kWays),
                          [](const ::testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
 

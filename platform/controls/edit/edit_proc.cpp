@@ -57,6 +57,10 @@ void gainFocus(EditControl& e) {
   notify(e, EN_SETFOCUS);
 }
 
+bool isModifierKey(int vk) {
+  return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU || (vk >= VK_LSHIFT && vk <= VK_RMENU);
+}
+
 // Commits a syllable still being composed; answers whether the edit is
 // still there.
 bool settleComposition(EditControl& e) {
@@ -188,8 +192,11 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_GETDLGCODE: return dialogCode(e, hwnd, lParam);
     case WM_KEYDOWN:
-      // A key the input method did not take ends its syllable first.
-      if (wParam != VK_PROCESSKEY && !settleComposition(*e)) return 0;
+      // A key the input method did not take ends its syllable first; a
+      // modifier alone ends nothing (Shift makes a doubled consonant, or
+      // goes with Space to switch the input method, which then commits the
+      // syllable itself).
+      if (wParam != VK_PROCESSKEY && !isModifierKey(static_cast<int>(wParam)) && !settleComposition(*e)) return 0;
       keyDown(*e, static_cast<int>(wParam));
       return 0;
     case WM_CHAR: charTyped(*e, static_cast<unsigned char>(wParam)); return 0;
