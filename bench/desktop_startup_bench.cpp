@@ -62,13 +62,15 @@ struct ModuleFolder {
 double gOnScreenMedianMs = 0;
 
 // A new process on the display that loads the libraries the launcher
-// loads (startup_child, linked with the platform like the launcher, loading
-// the run time and a small module) and ends: the seconds from its start to
-// the moment they are loaded, or a negative number when it did not run.
+// loads (startup_bare, linked as the launcher is, loading the run time and
+// a small module) and ends: the seconds from its start to the moment they
+// are loaded, or a negative number when it did not run. A peer linked with
+// the test kit would also load its printing and bus libraries, which the
+// launcher loads only when it first prints.
 double bareStartSeconds(const ModuleFolder& module, const std::string& display) {
   qobench::ProcessStart how;
-  how.program = std::string(QO_BENCH_BIN_DIR) + "/startup_child";
-  how.arguments = {"--end", module.folder.path()};
+  how.program = std::string(QO_BENCH_BIN_DIR) + "/startup_bare";
+  how.arguments = {module.folder.path()};
   how.folder = module.folder.path();
   how.environment = qobench::ourEnvironmentWith({"DISPLAY=" + display}, {"QO_HEADLESS"});
   how.readOutput = true;
@@ -160,8 +162,7 @@ void BM_NewProcessToMainWindowOnScreen(benchmark::State& state) {
 BENCHMARK(BM_NewProcessToMainWindowOnScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // A new process on the same display that loads the libraries the launcher
-// loads (startup_child, linked with the platform like the launcher, loading
-// the run time and a small module) and ends.
+// loads (startup_bare) and ends.
 void BM_NewProcessThatOnlyLoadsTheLibraries(benchmark::State& state) {
   static ModuleFolder app;
   if (!qoplat::testkit::XServer::installed()) {
