@@ -212,13 +212,7 @@ TEST_P(KoreanInputTest, ASyllableCommittedByTheModeSwitchIsTypedOnce) {
   HWND w = qotest::makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 420, 260});
   ASSERT_TRUE(w);
   HWND name = field(w, 1, RECT{10, 10, 290, 34});
-  UpdateWindow(w);
-  RECT r;
-  GetWindowRect(w, &r);
-  ASSERT_TRUE(pumpUntil([&] {
-    return person->windowAt(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}) == qoplat::x11::xWindowOf(w);
-  }));
-  ASSERT_EQ(qoplat::x11::inputStyleOf(w), GetParam().style);
+  ASSERT_NO_FATAL_FAILURE(shownOnTop(w));
   clickInto(name);
   struct Case {
     const char* before;   // Hangul keys, the last syllable left open
