@@ -88,6 +88,14 @@ class KoreanInputTest : public qotest::XDisplayTest, public ::testing::WithParam
     }));
     ASSERT_EQ(qoplat::x11::inputStyleOf(w), GetParam().style);
   }
+  // A window of one field on top, the person's click in the field.
+  void clickedIntoALoneField(HWND& name) {
+    HWND w = qotest::makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 420, 260});
+    ASSERT_TRUE(w);
+    name = field(w, 1, RECT{10, 10, 290, 34});
+    ASSERT_NO_FATAL_FAILURE(shownOnTop(w));
+    clickInto(name);
+  }
   void clickInto(HWND w) {
     RECT r;
     GetWindowRect(w, &r);
@@ -167,11 +175,8 @@ TEST_P(KoreanInputTest, ASyllableBeingBuiltStaysOnceInItsFieldWhenThePersonClick
 // left it in.
 TEST_P(KoreanInputTest, TheModeTheProgramAsksForIsTheModeThePersonTypesIn) {
   if (GetParam().input != KoreanInput::Ibus) GTEST_SKIP() << "fcitx5 takes no mode through XIM";
-  HWND w = qotest::makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 420, 260});
-  ASSERT_TRUE(w);
-  HWND name = field(w, 1, RECT{10, 10, 290, 34});
-  ASSERT_NO_FATAL_FAILURE(shownOnTop(w));
-  clickInto(name);
+  HWND name = nullptr;
+  ASSERT_NO_FATAL_FAILURE(clickedIntoALoneField(name));
   struct Case {
     bool switchedBefore;  // a person pressed Shift+Space before the program asked
     DWORD asked;
@@ -209,11 +214,8 @@ TEST_P(KoreanInputTest, TheModeTheProgramAsksForIsTheModeThePersonTypesIn) {
 // for the switch, or for a doubled consonant, does not end the syllable.
 TEST_P(KoreanInputTest, ASyllableCommittedByTheModeSwitchIsTypedOnce) {
   if (GetParam().input != KoreanInput::Ibus) GTEST_SKIP() << "fcitx5 switches with other keys";
-  HWND w = qotest::makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 420, 260});
-  ASSERT_TRUE(w);
-  HWND name = field(w, 1, RECT{10, 10, 290, 34});
-  ASSERT_NO_FATAL_FAILURE(shownOnTop(w));
-  clickInto(name);
+  HWND name = nullptr;
+  ASSERT_NO_FATAL_FAILURE(clickedIntoALoneField(name));
   struct Case {
     const char* before;   // Hangul keys, the last syllable left open
     const char* shifted;  // keys typed with Shift held, in that syllable
