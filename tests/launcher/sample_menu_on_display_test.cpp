@@ -1,6 +1,7 @@
 // The sample application's menu on a real X server, used as a person
 // would: the start form's "메뉴" button opens it; 엑셀로 내보내기 writes the
-// address book into a workbook in the application's folder, 텍스트로
+// address book into a workbook in the application's folder (anew each time
+// it is chosen), 텍스트로
 // 내보내기 into comma-separated text there, each saying where the file
 // went once it is written, 인쇄 with OK in the print
 // dialog prints every person on a sheet of their own, and 주소록 보고서 shows
@@ -67,6 +68,9 @@ TEST_F(SampleMenuOnDisplay, TheMenuExportsTheAddressBookToAWorkbookAndPrintsTheF
   const std::string workbook = app() + "/" + qoplat::cp949ToUtf8(kSampleExportFile);
   ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(workbook); }, 20000)) << stderrText();
   madeFileSaid(main, workbook, "sample_menu_workbook_made.png");
+  // Chosen again, the entry writes the workbook anew and says so again.
+  chooseFromMenu(area, 1);
+  madeFileSaid(main, workbook, "sample_menu_workbook_made_again.png");
   // The workbook read back by Debian's xlrd: its rows, the header and the
   // first name.
   const std::string read = "/usr/bin/python3 -c \"import sys, xlrd; s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0); "

@@ -1,7 +1,8 @@
 // What the sample's start form runs for a person at work: typing a name
 // keeps its first letter in the field the report groups by, and the
 // menu's text export writes the whole address book as comma-separated
-// text that Python's csv reads back value for value.
+// text that Python's csv reads back value for value, and its workbook
+// export, chosen again after a change, writes the book as it is then.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -47,6 +48,7 @@ class SampleFormProcedures : public qotest::SampleStartFormOpen {
 // Each suite works on a sample of its own.
 class SampleNameInitial : public SampleFormProcedures {};
 class SampleTextExport : public SampleFormProcedures {};
+class SampleWorkbookExport : public SampleFormProcedures {};
 
 // A Korean name's first letter is its first two bytes; a Latin one's its
 // first byte. The name is typed over the old one and written when the
@@ -126,6 +128,51 @@ TEST_F(SampleTextExport, TheMenusEntryWritesEveryPersonForPythonsCsv) {
               std::to_string(n) + "\x1f" + p.name + "\x1f" + p.phone + "\x1f" + address + "\x1f" + birthday)
         << n;
   }
+}
+
+// 메뉴 → 엑셀로 내보내기 chosen a second time after a name was changed:
+// the workbook is written anew with the name as it is now, and the person
+// is told so each time.
+TEST_F(SampleWorkbookExport, ChosenAgainTheEntryWritesTheBookAsItIsNow) {
+  cFormView* form = openStartForm();
+  ASSERT_NE(form, nullptr) << message();
+  const std::string file = sample + "/" + qoplat::cp949ToUtf8(kSampleExportFile);
+  // The second row's name as Debian's xlrd reads it, in CP949.
+  auto secondName = [&] {
+    return qotest::commandOutput(
+        "/usr/bin/python3 -c \"import sys, xlrd; s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0); "
+        "sys.stdout.buffer.write(str(s.nrows).encode() + b'|' + s.row_values(2)[1].encode('cp949'))\" '" +
+        file + "'");
+  };
+  const std::string people = std::to_string(kSamplePeople + 1) + "|";
+  for (const char* name : {static_cast<const char*>(nullptr), "김새이름"}) {
+    SCOPED_TRACE(name ? name : "first");
+    if (name) setStored(1, kNameField, name);
+    boxes.clear();
+    // The workbook export is the menu's second entry.
+    ui.answerMenus({1001});
+    ui.click(form->root->findChild(kSampleMenuButton)->window, 5, 5);
+    ui.runUntilIdle();
+    ASSERT_EQ(boxes.shown().size(), 1u) << message();
+    EXPECT_EQ(boxes.shown()[0].text, std::string(kMsgGridExportMade) + "\n" + qoplat::utf8ToCp949(file));
+    EXPECT_EQ(secondName(), people + (name ? name : samplePerson(2).name));
+  }
+}
+
+// A workbook that cannot be written (a folder holds its name) is said to
+// the person with the reason, never as made, and the folder stays.
+TEST_F(SampleWorkbookExport, AWorkbookThatCannotBeWrittenIsSaid) {
+  cFormView* form = openStartForm();
+  ASSERT_NE(form, nullptr) << message();
+  const std::string file = sample + "/" + qoplat::cp949ToUtf8(kSampleExportFile);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(std::filesystem::create_directory(file));
+  ui.answerMenus({1001});
+  ui.click(form->root->findChild(kSampleMenuButton)->window, 5, 5);
+  ui.runUntilIdle();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text.find(kMsgGridExportMade), std::string::npos) << boxes.shown()[0].text;
+  EXPECT_TRUE(std::filesystem::is_directory(file));
 }
 
 }  // namespace

@@ -56,8 +56,13 @@ int writeSampleMenu(const char* tablePath) {
     item->action = cAction(e.action, e.params.c_str());
     menu.append(item);
   }
-  // The whole address book, in its order, into a workbook beside it.
-  std::string exporting = std::string("exportExcel(\"") + kSampleExportFile + "\", \"번호, 이름, 전화, 주소, 생일\");";
+  // The whole address book, in its order, into a workbook beside it. A
+  // workbook is only ever written new, so the one an earlier choice of the
+  // entry wrote goes first; a failure is said to the person, who would
+  // otherwise be left with the old book and no word.
+  std::string workbook = std::string("\"") + kSampleExportFile + "\"";
+  std::string exporting = "if (dbDeleteFile(" + workbook + ")) { if (!exportExcel(" + workbook +
+                          ", \"번호, 이름, 전화, 주소, 생일\")) errShowMsg(); } else errShowMsg();";
   return dicSetProc(tablePath, kSampleExportProc, exporting.c_str()) &&
          dicSetProc(tablePath, kSampleTextExportProc, textExport().c_str()) &&
          dicSetMenu(tablePath, kSampleMenu, &menu);
