@@ -10,6 +10,7 @@
 #include "platform/controls/combobox.h"
 #include "platform/controls/dialog.h"
 #include "platform/controls/listbox.h"
+#include "platform/controls/static.h"
 #include "platform/dialogs/dialog_layout.h"
 #include "platform/dialogs/file_names.h"
 #include "platform/files/host_path.h"
@@ -126,6 +127,13 @@ bool fillLists(FileDialog& s) {
   if (s.folder != "/") folders.push_back(kBracketedParentEntry);
   for (const std::string& f : e.folders) folders.push_back("[" + f + "]");
   fillList(GetDlgItem(d, lst2), folders);
+  // A folder deeper than its line is shown shortened in the middle, so that
+  // the person still sees the name of the folder they are in; a template
+  // that asks for another shortening keeps it.
+  if (HWND shown = GetDlgItem(d, stc1)) {
+    LONG_PTR style = GetWindowLongPtrA(shown, GWL_STYLE);
+    if (!(style & SS_ELLIPSISMASK)) SetWindowLongPtrA(shown, GWL_STYLE, style | SS_PATHELLIPSIS);
+  }
   SetDlgItemTextA(d, stc1, utf8ToCp949(s.folder).c_str());
   selectDrive(s);
   return true;

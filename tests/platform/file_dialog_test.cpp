@@ -11,7 +11,10 @@
 #include "platform/controls/combobox.h"
 #include "platform/controls/dialog.h"
 #include "platform/controls/listbox.h"
+#include "platform/controls/static.h"
 #include "platform/dialogs/common_dialogs.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/text.h"
 #include "platform/system/modules.h"
 #include "platform/testkit/common_dialogs.h"
 #include "platform/testkit/message_boxes.h"
@@ -19,6 +22,8 @@
 #include "platform/testkit/ui_driver.h"
 #include "platform/text/cp949.h"
 #include "platform/window/keys.h"
+#include "platform/window/paint.h"
+#include "platform/window/window.h"
 
 using qoplat::CommonDialog;
 using qoplat::testkit::CommonDialogRecorder;
@@ -233,6 +238,60 @@ TEST_F(FileDialogTest, AGoneFolderAndNamesTheDiskCannotHoldAreSaidAndNothingIsCh
   EXPECT_EQ(boxes.shown()[0].text, folder / "gone" + "\n폴더를 읽을 수 없습니다.");
   EXPECT_NE(boxes.shown()[1].text.find("\n파일 이름이 올바르지 않습니다."), std::string::npos);
   EXPECT_STREQ(r.file, "");
+}
+
+// A folder deeper than the dialog's folder line is shown shortened in the
+// middle: the person sees where the path begins and the name of the folder
+// they are in, not a line cut off at its right end.
+TEST_F(FileDialogTest, ADeepFolderIsShownWithTheNameOfTheFolderItIs) {
+  const std::string deep = folder.path() + "/첫째 폴더의 아주 긴 이름/둘째 폴더의 아주 긴 이름/마지막 폴더";
+  std::filesystem::create_directories(qoplat::cp949ToUtf8(deep));
+  UiDriver ui;
+  OpenRecord r(deep, OFN_EXPLORER | OFN_HIDEREADONLY);
+  dialogs.show();
+  std::string full, shortened;
+  std::vector<COLORREF> seen, plain;
+  ui.whenWaiting([&] {
+    HWND line = GetDlgItem(GetActiveWindow(), stc1);
+    RECT box;
+    GetClientRect(line, &box);
+    char text[300] = {};
+    GetWindowTextA(line, text, sizeof text);
+    full = text;
+    // The line's text shortened to its width in its own font.
+    char cut[310] = {};
+    std::memcpy(cut, text, sizeof text);
+    HDC dc = GetDC(line);
+    HGDIOBJ before = SelectObject(dc, HFONT(static_cast<uint32_t>(SendMessageA(line, WM_GETFONT, 0, 0))));
+    RECT measure = box;
+    DrawTextExA(dc, cut, -1, &measure, DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS | DT_MODIFYSTRING, nullptr);
+    SelectObject(dc, before);
+    ReleaseDC(line, dc);
+    InvalidateRect(line, nullptr, TRUE);  // what was drawn to measure goes
+    shortened = cut;
+    auto pixels = [&] {
+      std::vector<COLORREF> out;
+      for (int y = 0; y < box.bottom; ++y)
+        for (int x = 0; x < box.right; ++x) out.push_back(ui.pixel(line, x, y));
+      return out;
+    };
+    seen = pixels();
+    // What the line shows is that shortened text drawn as it stands.
+    SetWindowLongPtrA(line, GWL_STYLE, GetWindowLongPtrA(line, GWL_STYLE) & ~static_cast<LONG_PTR>(SS_ELLIPSISMASK));
+    SetWindowTextA(line, shortened.c_str());
+    InvalidateRect(line, nullptr, TRUE);
+    plain = pixels();
+    ui.writePng(GetActiveWindow(), std::string(QO_TEST_BINARY_DIR) + "/file_dialog_deep_folder.png");
+    ui.pressKey(VK_ESCAPE);
+  });
+  EXPECT_FALSE(GetOpenFileNameA(&r.ofn));
+  EXPECT_EQ(full, deep);
+  ASSERT_NE(shortened, full) << "the folder fits its line";
+  EXPECT_EQ(shortened.substr(0, 1), "/");
+  EXPECT_NE(shortened.find("..."), std::string::npos) << shortened;
+  EXPECT_EQ(shortened.substr(shortened.size() - std::strlen("마지막 폴더")), "마지막 폴더") << shortened;
+  ASSERT_FALSE(seen.empty());
+  EXPECT_TRUE(seen == plain) << "the line does not show " << shortened;
 }
 
 TEST_F(FileDialogTest, SavingOverAFileAsksFirstAndANewNameTakesTheDefaultExtension) {
