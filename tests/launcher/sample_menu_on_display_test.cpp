@@ -1,9 +1,8 @@
 // The sample application's menu on a real X server, used as a person
 // would: the start form's "메뉴" button opens it; 엑셀로 내보내기 writes the
 // address book into a workbook in the application's folder (anew each time
-// it is chosen), 텍스트로
-// 내보내기 into comma-separated text there, each saying where the file
-// went once it is written, 인쇄 with OK in the print
+// it is chosen), 텍스트로 내보내기 into comma-separated text there, each
+// saying where the file went once it is written, 인쇄 with OK in the print
 // dialog prints every person on a sheet of their own, and 주소록 보고서 shows
 // the address book report over the form.
 #include <X11/keysym.h>
