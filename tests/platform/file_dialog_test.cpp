@@ -11,10 +11,7 @@
 #include "platform/controls/combobox.h"
 #include "platform/controls/dialog.h"
 #include "platform/controls/listbox.h"
-#include "platform/controls/static.h"
 #include "platform/dialogs/common_dialogs.h"
-#include "platform/gdi/gdi.h"
-#include "platform/gdi/text.h"
 #include "platform/system/modules.h"
 #include "platform/testkit/common_dialogs.h"
 #include "platform/testkit/message_boxes.h"
@@ -22,8 +19,8 @@
 #include "platform/testkit/ui_driver.h"
 #include "platform/text/cp949.h"
 #include "platform/window/keys.h"
-#include "platform/window/paint.h"
 #include "platform/window/window.h"
+#include "tests/support/shortened_line.h"
 
 using qoplat::CommonDialog;
 using qoplat::testkit::CommonDialogRecorder;
@@ -250,37 +247,14 @@ TEST_F(FileDialogTest, ADeepFolderIsShownWithTheNameOfTheFolderItIs) {
   OpenRecord r(deep, OFN_EXPLORER | OFN_HIDEREADONLY);
   dialogs.show();
   std::string full, shortened;
-  std::vector<COLORREF> seen, plain;
+  bool showsShortened = false;
   ui.whenWaiting([&] {
     HWND line = GetDlgItem(GetActiveWindow(), stc1);
-    RECT box;
-    GetClientRect(line, &box);
     char text[300] = {};
     GetWindowTextA(line, text, sizeof text);
     full = text;
-    // The line's text shortened to its width in its own font.
-    char cut[310] = {};
-    std::memcpy(cut, text, sizeof text);
-    HDC dc = GetDC(line);
-    HGDIOBJ before = SelectObject(dc, HFONT(static_cast<uint32_t>(SendMessageA(line, WM_GETFONT, 0, 0))));
-    RECT measure = box;
-    DrawTextExA(dc, cut, -1, &measure, DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS | DT_MODIFYSTRING, nullptr);
-    SelectObject(dc, before);
-    ReleaseDC(line, dc);
-    InvalidateRect(line, nullptr, TRUE);  // what was drawn to measure goes
-    shortened = cut;
-    auto pixels = [&] {
-      std::vector<COLORREF> out;
-      for (int y = 0; y < box.bottom; ++y)
-        for (int x = 0; x < box.right; ++x) out.push_back(ui.pixel(line, x, y));
-      return out;
-    };
-    seen = pixels();
-    // What the line shows is that shortened text drawn as it stands.
-    SetWindowLongPtrA(line, GWL_STYLE, GetWindowLongPtrA(line, GWL_STYLE) & ~static_cast<LONG_PTR>(SS_ELLIPSISMASK));
-    SetWindowTextA(line, shortened.c_str());
-    InvalidateRect(line, nullptr, TRUE);
-    plain = pixels();
+    shortened = qotest::pathShortened(line);
+    showsShortened = qotest::showsAsPlainText(ui, line, shortened);
     ui.writePng(GetActiveWindow(), std::string(QO_TEST_BINARY_DIR) + "/file_dialog_deep_folder.png");
     ui.pressKey(VK_ESCAPE);
   });
@@ -290,8 +264,7 @@ TEST_F(FileDialogTest, ADeepFolderIsShownWithTheNameOfTheFolderItIs) {
   EXPECT_EQ(shortened.substr(0, 1), "/");
   EXPECT_NE(shortened.find("..."), std::string::npos) << shortened;
   EXPECT_EQ(shortened.substr(shortened.size() - std::strlen("마지막 폴더")), "마지막 폴더") << shortened;
-  ASSERT_FALSE(seen.empty());
-  EXPECT_TRUE(seen == plain) << "the line does not show " << shortened;
+  EXPECT_TRUE(showsShortened) << "the line does not show " << shortened;
 }
 
 TEST_F(FileDialogTest, SavingOverAFileAsksFirstAndANewNameTakesTheDefaultExtension) {

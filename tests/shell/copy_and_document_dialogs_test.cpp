@@ -29,6 +29,7 @@
 #include "tests/shell/scripted_windows.h"
 #include "tests/shell/view_table.h"
 #include "tests/support/dialog_typing.h"
+#include "tests/support/shortened_line.h"
 
 namespace {
 
@@ -112,6 +113,26 @@ TEST_F(CopyAndDocumentDialogs, TheKindDecidesTheControlsTheExtensionAndWhetherTh
   EXPECT_EQ(settings.withNames, 1);
   EXPECT_EQ(settings.viewAfter, 1);
   EXPECT_EQ(settings.fieldCount, 0);
+}
+
+// A document deep in its folders is shown shortened in the middle, its
+// file's name in sight, not cut off at the line's right end.
+TEST_F(CopyAndDocumentDialogs, ADeepDocumentIsShownWithItsFileName) {
+  const std::string deep = folder.path() + "/아주 긴 폴더 이름의 첫째 부분/아주 긴 폴더 이름의 둘째 부분/주소록.yb";
+  std::string shortened;
+  bool showsShortened = false;
+  shelltest::inSteps(ui, {[&] {
+                            HWND line = GetDlgItem(GetActiveWindow(), kCopySource);
+                            shortened = qotest::pathShortened(line);
+                            showsShortened = qotest::showsAsPlainText(ui, line, shortened);
+                            ui.writePng(GetActiveWindow(), std::string(QO_TEST_BINARY_DIR) + "/copy_to_file_deep.png");
+                          },
+                          [&] { press(GetActiveWindow(), IDCANCEL); }});
+  EXPECT_EQ(DlgCopyToFile(top, &table, deep.c_str(), settings), 0);
+  ASSERT_NE(shortened, deep) << "the name fits its line";
+  EXPECT_NE(shortened.find("..."), std::string::npos) << shortened;
+  EXPECT_EQ(shortened.substr(shortened.size() - std::strlen("/주소록.yb")), "/주소록.yb") << shortened;
+  EXPECT_TRUE(showsShortened) << "the line does not show " << shortened;
 }
 
 TEST_F(CopyAndDocumentDialogs, AnExistingTextIsConfirmedButKeptAndSomeFieldsMustBeChosen) {
