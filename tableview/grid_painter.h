@@ -29,6 +29,10 @@ class cGridPainter {
   // The current row's selector and cells, not the workspace beside them
   // (a record written changes nothing there).
   void invalidateCurrentRowCells();
+  // The current row's selector and the cells whose fields differ between
+  // `before` and the record buffer (the whole row's cells when the record
+  // was deleted or undeleted, which greys or blackens all its text).
+  void invalidateChangedCells(const char* before);
   void move_block();
   // The grid's picture drawn into another device context inside the
   // rectangle, for printing and previewing a form that holds the grid.

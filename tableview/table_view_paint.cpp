@@ -18,6 +18,7 @@
 #include "platform/window/window.h"
 #include "shell/drawing.h"
 #include "shell/library_objects.h"
+#include "storage/tables/field.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/record_field_flags.h"
 #include "storage/tables/table.h"
@@ -123,6 +124,29 @@ void cGridPainter::invalidateCurrentRow() { invalidateCurrentRowTo(clientWidth()
 
 void cGridPainter::invalidateCurrentRowCells() {
   invalidateCurrentRowTo(std::min(columnsRight() + 1, clientWidth()));
+}
+
+void cGridPainter::invalidateChangedCells(const char* before) {
+  const char* after = view_.record;
+  if ((static_cast<uint8_t>(before[0]) ^ static_cast<uint8_t>(after[0])) & RECFLAG_DELETED) {
+    invalidateCurrentRowCells();
+    return;
+  }
+  const long r = view_.table->curRno();
+  const int top = rowTop(r);
+  if (top + view_.fid->rowCy <= 0 || top >= clientHeight()) return;
+  RECT selector{0, top, view_.kSelectorCx, top + view_.fid->rowCy};
+  InvalidateRect(view_.hwnd, &selector, TRUE);
+  const int width = clientWidth();
+  for (int k = view_.fid->left(); k < view_.fid->count(); ++k) {
+    if (!view_.fid->isVisible(k)) continue;
+    RECT cell{};
+    cellRect(&cell, k, r);
+    if (cell.left >= width) break;
+    const cFld* fld = view_.table->getFld(view_.fid->fldNo(k));
+    if (fld && std::memcmp(before + fld->offset, after + fld->offset, fld->size) == 0) continue;
+    InvalidateRect(view_.hwnd, &cell, TRUE);
+  }
 }
 
 void cGridPainter::invalidateCurrentRowTo(int right) {

@@ -13,6 +13,7 @@
 #include "controls/button.h"
 #include "controls/typed_edit.h"
 #include "core/document_messages.h"
+#include "platform/gdi/gdi.h"
 #include "platform/window/keys.h"
 #include "platform/window/messages.h"
 #include "platform/window/paint.h"
@@ -122,6 +123,33 @@ TEST_P(GridCommitPaintCases, PaintsOnceAndLeavesTheGridAsPaintedAnew) {
 INSTANTIATE_TEST_SUITE_P(Rows, GridCommitPaintCases,
                          testing::Values(CommitCase{"in_view", 2, 0}, CommitCase{"at_bottom", -1, 1}),
                          [](const testing::TestParamInfo<CommitCase>& info) { return info.param.name; });
+
+// A record written where it stands leaves the cells the write did not
+// change as they are: the value typed and the selector wait for the paint,
+// the rest of the row does not.
+TEST_F(GridCommitPaint, AWriteLeavesTheCellsItDidNotChange) {
+  ASSERT_TRUE(open(manyPeople(10)));
+  SendMessageA(grid->wnd(), DOC_MOVERECORD, 0, 3);
+  ui.runUntilIdle();
+  grid->setFocus();
+  key(VK_RIGHT);
+  type("55");
+  ui.runUntilIdle();
+  ASSERT_EQ(SendMessageA(grid->wnd(), DOC_SAVECURREC, 0, 0), 1);
+  HRGN due = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetUpdateRgn(grid->wnd(), due, FALSE), ERROR);
+  RECT name{}, age{};
+  grid->painter.cellRect(&name, 0, 3);
+  grid->painter.cellRect(&age, 1, 3);
+  const RECT selector{0, name.top, name.left, name.bottom};
+  EXPECT_FALSE(RectInRegion(due, &name)) << "the name cell, which the write did not change, is painted again";
+  EXPECT_TRUE(RectInRegion(due, &age));
+  EXPECT_TRUE(RectInRegion(due, &selector));
+  DeleteObject(due);
+  ui.runUntilIdle();
+  EXPECT_EQ(stored(3), "55");
+  EXPECT_TRUE(asPaintedAnew("grid_written_cells")) << "the grid after the write differs from the grid painted anew";
+}
 
 // The pencil the first key puts in the row's selector gives way to the
 // arrow when the row is saved where it stands, also when Esc took the
