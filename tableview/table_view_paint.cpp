@@ -422,9 +422,22 @@ void cGridPainter::move_block() {
   static int moving = 0;
   if (moving || !view_.hwnd || !view_.fid || view_.selection.fidSel || view_.selection.isRecSelected()) return;
   ++moving;
-  hide_block();
+  // The mark already on the current cell, its editor collapsed and empty,
+  // is drawn again where it stands: taking it down first would draw the
+  // cell plain only to draw it inverted, and park the editor away and
+  // back, leaving the strip it uncovered to be painted again for nothing.
+  if (markOnCurrentCell() && view_.cellEdit.restsEmpty()) {
+    blockRecord = -1;
+    blockColumn = -1;
+  } else {
+    hide_block();
+  }
   show_block();
   --moving;
+}
+
+bool cGridPainter::markOnCurrentCell() const {
+  return blockRecord >= 0 && blockRecord == view_.table->curRno() && blockColumn == view_.curFid;
 }
 
 void cGridPainter::show_block() {

@@ -124,6 +124,30 @@ INSTANTIATE_TEST_SUITE_P(Rows, GridCommitPaintCases,
                          testing::Values(CommitCase{"in_view", 2, 0}, CommitCase{"at_bottom", -1, 1}),
                          [](const testing::TestParamInfo<CommitCase>& info) { return info.param.name; });
 
+// Esc with nothing typed takes nothing back: the block cursor stays where
+// it stands, its editor is not parked away and brought back, and nothing
+// is left for the grid to paint again.
+TEST_F(GridCommitPaint, EscWithNothingTypedLeavesTheGridAsItStands) {
+  ASSERT_TRUE(open(manyPeople(40)));
+  SendMessageA(grid->wnd(), DOC_MOVERECORD, 0, lastRowInSight());
+  ui.runUntilIdle();
+  grid->setFocus();
+  key(VK_RIGHT);
+  commitAndMoveDown("77");
+  ASSERT_EQ(scrolled, 1);
+  ASSERT_TRUE(IsWindow(grid->wnd()));
+  std::vector<uint32_t> before = picture("grid_escape_before");
+  qotest::MessageLog log, editorLog;
+  qotest::ControlSpy spy(log, grid->wnd(), {WM_PAINT});
+  qotest::ControlSpy editorSpy(editorLog, grid->cellEdit.cellEditor()->wnd(), {WM_WINDOWPOSCHANGING});
+  key(VK_ESCAPE);
+  ASSERT_TRUE(IsWindow(grid->wnd())) << "Esc closed the grid";
+  EXPECT_EQ(log.entries.size(), 0u) << "the grid was painted again";
+  EXPECT_EQ(editorLog.entries.size(), 0u) << "the editor was moved";
+  EXPECT_TRUE(picture("grid_escape_after") == before);
+  EXPECT_TRUE(asPaintedAnew("grid_escape")) << "the grid after Esc differs from the grid painted anew";
+}
+
 // A record written where it stands leaves the cells the write did not
 // change as they are: the value typed and the selector wait for the paint,
 // the rest of the row does not.
