@@ -1,3 +1,4 @@
+// Exercised by tests/shell/drawing_test.cpp.
 #include "shell/draw_objects.h"
 
 #include "platform/window/system_metrics.h"

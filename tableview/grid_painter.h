@@ -51,9 +51,9 @@ class cGridPainter {
 
   // The cell the block cursor is drawn on; -1 while none is.
   long blockRecord = -1;
+  int blockColumn = -1;
   // Whether the block cursor was last drawn on the current cell.
   bool markOnCurrentCell() const;
-  int blockColumn = -1;
 
  private:
   // Painting parts.

@@ -138,14 +138,16 @@ void cGridPainter::invalidateChangedCells(const char* before) {
   RECT selector{0, top, view_.kSelectorCx, top + view_.fid->rowCy};
   InvalidateRect(view_.hwnd, &selector, TRUE);
   const int width = clientWidth();
+  const size_t recordSize = static_cast<size_t>(view_.table->recSize());
   for (int k = view_.fid->left(); k < view_.fid->count(); ++k) {
     if (!view_.fid->isVisible(k)) continue;
     RECT cell{};
     cellRect(&cell, k, r);
     if (cell.left >= width) break;
     const cFld* fld = view_.table->getFld(view_.fid->fldNo(k));
-    if (fld && std::memcmp(before + fld->offset, after + fld->offset, fld->size) == 0) continue;
-    InvalidateRect(view_.hwnd, &cell, TRUE);
+    const bool same = fld && static_cast<size_t>(fld->offset) + fld->size <= recordSize &&
+                      std::memcmp(before + fld->offset, after + fld->offset, fld->size) == 0;
+    if (!same) InvalidateRect(view_.hwnd, &cell, TRUE);
   }
 }
 
