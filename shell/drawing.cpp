@@ -5,8 +5,8 @@
 
 #include "platform/window/system_metrics.h"
 #include "platform/window/window.h"
+#include "shell/draw_objects.h"
 #include "shell/gdi_selection.h"
-#include "shell/text_draw.h"
 
 namespace {
 
@@ -33,10 +33,8 @@ void outline(HDC dc, int left, int top, int right, int bottom, COLORREF color) {
 }  // namespace
 
 void drawPolyline(HDC dc, COLORREF color, const POINT* points, int count) {
-  if (count < 1) return;
-  cDrawPen pen(dc, PS_SOLID, color);
-  MoveToEx(dc, points[0].x, points[0].y, nullptr);
-  for (int i = 1; i < count; ++i) LineTo(dc, points[i].x, points[i].y);
+  cDrawObjects made;
+  made.polyline(dc, color, points, count);
 }
 
 extern "C" {
@@ -68,11 +66,8 @@ void qoLineXor(HDC dc, int x1, int y1, int x2, int y2, COLORREF color) {
 }
 
 void qoFillRect(HDC dc, int left, int top, int right, int bottom, COLORREF color) {
-  if (left >= right || top >= bottom) return;
-  HBRUSH brush = CreateSolidBrush(color);
-  RECT rect{left, top, right, bottom};
-  FillRect(dc, &rect, brush);
-  DeleteObject(brush);
+  cDrawObjects made;
+  made.fill(dc, left, top, right, bottom, color);
 }
 
 void qoBox(HDC dc, int left, int top, int right, int bottom, COLORREF color) {
@@ -102,16 +97,8 @@ void qoBoxSunken(HDC dc, int left, int top, int right, int bottom) {
 }
 
 void qoButton(HDC dc, int left, int top, int right, int bottom, const char* text) {
-  COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT), dark = GetSysColor(COLOR_3DDKSHADOW);
-  polyline(dc, highlight, {{left, bottom - 1}, {left, top}, {right, top}});
-  polyline(dc, dark, {{right - 1, top}, {right - 1, bottom - 1}, {left - 1, bottom - 1}});
-  qoFillRect(dc, left + 1, top + 1, right - 1, bottom - 1, GetSysColor(COLOR_BTNFACE));
-  if (!text) return;
-  COLORREF oldColor = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-  int oldMode = SetBkMode(dc, TRANSPARENT);
-  qoDrawText(dc, text, left, top, right, bottom, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  SetBkMode(dc, oldMode);
-  SetTextColor(dc, oldColor);
+  cDrawObjects made;
+  made.button(dc, left, top, right, bottom, text);
 }
 
 void ScrRectToCliRect(HWND window, RECT* rect) {

@@ -41,9 +41,15 @@ void qoMoveChildAway(HWND child, int x, int y, int width, int height) {
   RECT left{};
   const HWND parent = GetParent(child);
   const bool shown = parent && IsWindowVisible(child) && GetWindowRect(child, &left);
+  if (shown) {
+    MapWindowPoints(HWND(), parent, reinterpret_cast<POINT*>(&left), 2);
+    // A child already standing there is left alone: a move onto its own
+    // place changes nothing but tells it of a move all the same.
+    const RECT target{x, y, x + width, y + height};
+    if (EqualRect(&left, &target)) return;
+  }
   MoveWindow(child, x, y, width, height, FALSE);
   if (!shown) return;
-  MapWindowPoints(HWND(), parent, reinterpret_cast<POINT*>(&left), 2);
   RECT now{};
   GetWindowRect(child, &now);
   MapWindowPoints(HWND(), parent, reinterpret_cast<POINT*>(&now), 2);

@@ -47,6 +47,9 @@ class cGridEditor {
   // Editing.
   void show_edit(int offset, int column, const RECT& rect);
   void hide_edit();
+  // Whether the editor rests collapsed, empty and with nothing to undo, as
+  // hide_edit would leave it.
+  bool restsEmpty() const;
   // The colours of the collapsed editor: those of the block cursor under
   // it, so that it shows only its caret. Null for an open editor.
   HBRUSH collapsedEditorColours(HDC dc, HWND control);

@@ -7,12 +7,14 @@
 #include <cstdint>
 
 #include "platform/wintypes.h"
+#include "shell/draw_objects.h"
 
 class cTableView;
 
 class cGridPainter {
  public:
   explicit cGridPainter(cTableView& view) : view_(view) {}
+  ~cGridPainter();
   cGridPainter(const cGridPainter&) = delete;
   cGridPainter& operator=(const cGridPainter&) = delete;
 
@@ -29,6 +31,10 @@ class cGridPainter {
   // The current row's selector and cells, not the workspace beside them
   // (a record written changes nothing there).
   void invalidateCurrentRowCells();
+  // The current row's selector and the cells whose fields differ between
+  // `before` and the record buffer (the whole row's cells when the record
+  // was deleted or undeleted, which greys or blackens all its text).
+  void invalidateChangedCells(const char* before);
   void move_block();
   // The grid's picture drawn into another device context inside the
   // rectangle, for printing and previewing a form that holds the grid.
@@ -46,10 +52,15 @@ class cGridPainter {
   // The cell the block cursor is drawn on; -1 while none is.
   long blockRecord = -1;
   int blockColumn = -1;
+  // Whether the block cursor was last drawn on the current cell.
+  bool markOnCurrentCell() const;
 
  private:
   // Painting parts.
-  int drawHeader(HDC dc, int rows, const RECT& update);
+  int drawHeader(HDC dc, HFONT grid, int rows, const RECT& update);
+  // The bold face of the grid's font the header is written in, kept with
+  // the grid and made again only for another font.
+  HFONT headerFont(HFONT grid);
   int draw_list(HDC dc, int rows, int right, const RECT& update);
   void disp_line(HDC dc, const char* buffer, long record, const RECT& update);
   int disp_fld(HDC dc, long record, int column, const char* buffer, const RECT& rect, int plain, int erase);
@@ -65,6 +76,11 @@ class cGridPainter {
   bool markFollowsPaint(const RECT& area) const;
 
   cTableView& view_;
+  // The pens, brushes and bold font every paint draws with, kept with the
+  // grid's window instead of made and deleted for each line and fill.
+  cDrawObjects drawn_;
+  HFONT bold_;
+  HFONT boldOf_;
   int hidingBlock = 0;  // a paint while the mark is taken down leaves it to the taker
   bool cellLeftToMark = false;  // the paint under way leaves the current cell to the mark
 };

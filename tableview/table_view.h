@@ -187,6 +187,9 @@ class cTableView : public cView {
   int32_t preview = 0;
   cPrintSheet* printSheet = nullptr;
   std::vector<char> scratch;
+  // The current record as its row showed it before a write, for the cells
+  // the write changes.
+  std::vector<char> beforeWrite;
   // A query's result: its temporary table file, deleted with the view
   // together with the table, which the view owns then.
   char resultPath[260] = {};

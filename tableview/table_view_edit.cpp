@@ -111,6 +111,11 @@ void cGridEditor::emptyEditor() {
   if (editor->length() > 0 || SendMessageA(editor->wnd(), EM_CANUNDO, 0, 0)) setEditorText("");
 }
 
+bool cGridEditor::restsEmpty() const {
+  return editor && editor->wnd() && editor->ready() && editor->length() == 0 &&
+         !SendMessageA(editor->wnd(), EM_CANUNDO, 0, 0);
+}
+
 void cGridEditor::show_edit(int offset, int k, const RECT& rect) {
   if (!editor) return;
   const cFld* field = view_.table->getFld(view_.fid->fldNo(k));

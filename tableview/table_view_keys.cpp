@@ -106,7 +106,9 @@ bool cGridMoves::onPlainKey(int key) {
     case VK_RETURN: toNext(); return true;
     case VK_ESCAPE:
       goto_Cursor();
-      view_.painter.show_block();
+      // The cursor is drawn on the current cell with its editor collapsed,
+      // once: goto_Cursor has done so unless it could not.
+      if (!view_.painter.markOnCurrentCell() || !view_.cellEdit.restsEmpty()) view_.painter.show_block();
       return true;
     case VK_PRIOR:
       pageUp();

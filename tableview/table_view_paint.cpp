@@ -18,6 +18,7 @@
 #include "platform/window/window.h"
 #include "shell/drawing.h"
 #include "shell/library_objects.h"
+#include "storage/tables/field.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/record_field_flags.h"
 #include "storage/tables/table.h"
@@ -125,6 +126,31 @@ void cGridPainter::invalidateCurrentRowCells() {
   invalidateCurrentRowTo(std::min(columnsRight() + 1, clientWidth()));
 }
 
+void cGridPainter::invalidateChangedCells(const char* before) {
+  const char* after = view_.record;
+  if ((static_cast<uint8_t>(before[0]) ^ static_cast<uint8_t>(after[0])) & RECFLAG_DELETED) {
+    invalidateCurrentRowCells();
+    return;
+  }
+  const long r = view_.table->curRno();
+  const int top = rowTop(r);
+  if (top + view_.fid->rowCy <= 0 || top >= clientHeight()) return;
+  RECT selector{0, top, view_.kSelectorCx, top + view_.fid->rowCy};
+  InvalidateRect(view_.hwnd, &selector, TRUE);
+  const int width = clientWidth();
+  const size_t recordSize = static_cast<size_t>(view_.table->recSize());
+  for (int k = view_.fid->left(); k < view_.fid->count(); ++k) {
+    if (!view_.fid->isVisible(k)) continue;
+    RECT cell{};
+    cellRect(&cell, k, r);
+    if (cell.left >= width) break;
+    const cFld* fld = view_.table->getFld(view_.fid->fldNo(k));
+    const bool same = fld && static_cast<size_t>(fld->offset) + fld->size <= recordSize &&
+                      std::memcmp(before + fld->offset, after + fld->offset, fld->size) == 0;
+    if (!same) InvalidateRect(view_.hwnd, &cell, TRUE);
+  }
+}
+
 void cGridPainter::invalidateCurrentRowTo(int right) {
   int top = rowTop(view_.table->curRno());
   RECT r{0, top, right, top + view_.fid->rowCy};
@@ -134,7 +160,8 @@ void cGridPainter::invalidateCurrentRowTo(int right) {
 void cGridPainter::onPaint() {
   PaintScope painting(view_.hwnd);
   HDC dc = painting.dc();
-  HGDIOBJ old = SelectObject(dc, view_.gridFont());
+  const HFONT font = view_.gridFont();
+  HGDIOBJ old = SelectObject(dc, font);
   RECT client{};
   GetClientRect(view_.hwnd, &client);
   int rows = rowsToDraw(client.bottom);
@@ -143,12 +170,12 @@ void cGridPainter::onPaint() {
   // left to it: drawn here too, it would be drawn twice.
   const bool markAfter = markFollowsPaint(area);
   cellLeftToMark = markAfter;
-  int right = drawHeader(dc, rows, area);
+  int right = drawHeader(dc, font, rows, area);
   int bottom = draw_list(dc, rows, right, area);
   cellLeftToMark = false;
   COLORREF workspace = GetSysColor(COLOR_APPWORKSPACE);
-  qoFillRect(dc, right + 1, 0, client.right, client.bottom, workspace);
-  qoFillRect(dc, 0, bottom, right + 1, client.bottom, workspace);
+  drawn_.fill(dc, right + 1, 0, client.right, client.bottom, workspace);
+  drawn_.fill(dc, 0, bottom, right + 1, client.bottom, workspace);
   SelectObject(dc, old);
   // The selections are inverted over what was painted, else the block
   // cursor is drawn; an open editor stands over its cell as it is.
@@ -183,26 +210,37 @@ int cGridPainter::columnsRight() const {
   return last >= 0 ? view_.kSelectorCx + view_.fid->x(last) + view_.fid->cx(last) - 1 : view_.kSelectorCx - 1;
 }
 
-int cGridPainter::drawHeader(HDC dc, int rows, const RECT& update) {
+HFONT cGridPainter::headerFont(HFONT grid) {
+  if (bold_ && boldOf_ == grid) return bold_;
+  if (bold_) DeleteObject(bold_);
   LOGFONTA face{};
-  GetObjectA(view_.gridFont(), sizeof face, &face);
+  GetObjectA(grid, sizeof face, &face);
   face.lfWeight = 700;
-  HFONT bold = CreateFontIndirectA(&face);
-  HGDIOBJ old = SelectObject(dc, bold);
+  bold_ = CreateFontIndirectA(&face);
+  boldOf_ = grid;
+  return bold_;
+}
+
+cGridPainter::~cGridPainter() {
+  if (bold_) DeleteObject(bold_);
+}
+
+int cGridPainter::drawHeader(HDC dc, HFONT grid, int rows, const RECT& update) {
+  HGDIOBJ old = SelectObject(dc, headerFont(grid));
   SetTextColor(dc, kBlack);
   int right = columnsRight();
   int gridBottom = view_.fid->headerCy + rows * view_.fid->rowCy - 1;
-  qoFillRect(dc, 0, 0, std::min<int>(right, update.right), gridBottom, kWhite);
+  drawn_.fill(dc, 0, 0, std::min<int>(right, update.right), gridBottom, kWhite);
   // The corner button, drawn only where the paint reaches (a committed
   // edit's paint lies below it).
   const RECT corner{0, 0, view_.kSelectorCx, view_.fid->headerCy};
-  if (qoplat::rectsMeet(corner, update)) qoButton(dc, corner.left, corner.top, corner.right, corner.bottom, nullptr);
+  if (qoplat::rectsMeet(corner, update)) drawn_.button(dc, corner.left, corner.top, corner.right, corner.bottom, nullptr);
   for (int k = view_.fid->left(); k < view_.fid->count(); ++k) {
     if (!view_.fid->isVisible(k)) continue;
     int left = view_.kSelectorCx + view_.fid->x(k);
     int width = view_.fid->cx(k);
     if (left > update.right) break;
-    qoLine(dc, left + width - 1, 0, left + width - 1, gridBottom, kLightGrey);
+    drawn_.line(dc, left + width - 1, 0, left + width - 1, gridBottom, kLightGrey);
     RECT cell{left, 0, left + width, view_.fid->headerCy};
     if (!qoplat::rectsMeet(cell, update)) continue;
     cString name;
@@ -210,13 +248,12 @@ int cGridPainter::drawHeader(HDC dc, int rows, const RECT& update) {
     std::string shown = str(name);
     if (view_.table->fldIsPrimary(view_.fid->fldNo(k)))
       shown.insert(0, 1, '(').push_back(')');
-    qoButton(dc, cell.left, cell.top, cell.right, cell.bottom, shown.c_str());
+    drawn_.button(dc, cell.left, cell.top, cell.right, cell.bottom, shown.c_str());
     if (k > 0 && !view_.fid->isVisible(k - 1))
       for (int i = 0; i < 4; ++i)
-        qoLine(dc, left + 4 + i, view_.fid->headerCy - 10 - i, left + 4 + i, view_.fid->headerCy - 10 - i + 2 * i + 1, kBlack);
+        drawn_.line(dc, left + 4 + i, view_.fid->headerCy - 10 - i, left + 4 + i, view_.fid->headerCy - 10 - i + 2 * i + 1, kBlack);
   }
   SelectObject(dc, old);
-  DeleteObject(bold);
   return right;
 }
 
@@ -236,7 +273,7 @@ int cGridPainter::draw_list(HDC dc, int rows, int right, const RECT& update) {
     if (update.left < view_.kSelectorCx && RectVisible(dc, &selector))
       draw_RecordSelector(dc, r, r < view_.entries() ? static_cast<uint8_t>(buffer[0]) : 0, selector);
     disp_line(dc, buffer, r, update);
-    qoLine(dc, view_.kSelectorCx, y + view_.fid->rowCy - 1, right + 1, y + view_.fid->rowCy - 1, kLightGrey);
+    drawn_.line(dc, view_.kSelectorCx, y + view_.fid->rowCy - 1, right + 1, y + view_.fid->rowCy - 1, kLightGrey);
   }
   return y;
 }
@@ -282,7 +319,7 @@ int cGridPainter::disp_fld(HDC dc, long r, int k, const char* buffer, const RECT
   // text is drawn without a background of its own; a picture of the grid
   // keeps the text's own background as it always drew it.
   SetBkMode(dc, erase || !plain ? TRANSPARENT : OPAQUE);
-  if (erase || current) qoFillRect(dc, rect.left, rect.top, rect.right, rect.bottom, back);
+  if (erase || current) drawn_.fill(dc, rect.left, rect.top, rect.right, rect.bottom, back);
   uint16_t type = fld ? fld->type : 0;
   std::string value = str(view_.table->values().fldValueStrFormatted(buffer, field, 0));
   bool right = isNumberType(type);
@@ -307,7 +344,7 @@ int cGridPainter::disp_fld(HDC dc, long r, int k, const char* buffer, const RECT
     width = textWidth(dc, value.c_str());
   }
   if (view_.fid->hasFlag(k, FID_PUSH) && !value.empty()) {
-    qoFillRect(dc, rect.left - 14, rect.top + 1, rect.left - 4, rect.top + 10, kLightGrey);
+    drawn_.fill(dc, rect.left - 14, rect.top + 1, rect.left - 4, rect.top + 10, kLightGrey);
     qoBoxRaised(dc, rect.left - 14, rect.top + 1, rect.left - 4, rect.top + 10);
   }
   RECT box = rect;
@@ -321,19 +358,19 @@ void cGridPainter::draw_RecordSelector(HDC dc, long r, uint8_t flagByte, const R
   const cLibraryObjects& objects = qolObjects();
   bool isCurrent = r == view_.table->curRno();
   if (view_.selection.isRecSelected()) {
-    qoButton(dc, rect.left, rect.top, rect.right, rect.bottom, nullptr);
+    drawn_.button(dc, rect.left, rect.top, rect.right, rect.bottom, nullptr);
   } else if (r >= view_.entries()) {
-    qoButton(dc, rect.left, rect.top, rect.right, rect.bottom, "+");
+    drawn_.button(dc, rect.left, rect.top, rect.right, rect.bottom, "+");
   } else if (isCurrent && view_.status == REC_OCCUPIED) {
-    qoButton(dc, rect.left, rect.top, rect.right, rect.bottom, nullptr);
+    drawn_.button(dc, rect.left, rect.top, rect.right, rect.bottom, nullptr);
     drawCentered(dc, objects.recordOccupied, rect);
   } else if (isCurrent && view_.status == REC_WRITING) {
-    qoButton(dc, rect.left, rect.top, rect.right, rect.bottom, nullptr);
+    drawn_.button(dc, rect.left, rect.top, rect.right, rect.bottom, nullptr);
     drawCentered(dc, objects.recordWriting, rect);
   } else if (flagByte & RECFLAG_DELETED) {
-    qoButton(dc, rect.left, rect.top, rect.right, rect.bottom, "~");
+    drawn_.button(dc, rect.left, rect.top, rect.right, rect.bottom, "~");
   } else {
-    qoButton(dc, rect.left, rect.top, rect.right, rect.bottom, nullptr);
+    drawn_.button(dc, rect.left, rect.top, rect.right, rect.bottom, nullptr);
     if (isCurrent) drawCentered(dc, objects.recordCurrent, rect);
   }
 }
@@ -387,9 +424,22 @@ void cGridPainter::move_block() {
   static int moving = 0;
   if (moving || !view_.hwnd || !view_.fid || view_.selection.fidSel || view_.selection.isRecSelected()) return;
   ++moving;
-  hide_block();
+  // The mark already on the current cell, its editor collapsed and empty,
+  // is drawn again where it stands: taking it down first would draw the
+  // cell plain only to draw it inverted, and park the editor away and
+  // back, leaving the strip it uncovered to be painted again for nothing.
+  if (markOnCurrentCell() && view_.cellEdit.restsEmpty()) {
+    blockRecord = -1;
+    blockColumn = -1;
+  } else {
+    hide_block();
+  }
   show_block();
   --moving;
+}
+
+bool cGridPainter::markOnCurrentCell() const {
+  return blockRecord >= 0 && blockRecord == view_.table->curRno() && blockColumn == view_.curFid;
 }
 
 void cGridPainter::show_block() {

@@ -29,6 +29,7 @@ int cTableView::saveCurRec() {
   long n = entries();
   if (!cellEdit.updateValue()) return 0;
   bool wasNewRow = table->curRno() >= n;
+  beforeWrite.assign(static_cast<const char*>(record), static_cast<const char*>(record) + table->recSize());
   uint32_t outFlags = 0;
   int result = writeCurRecord(&outFlags);
   if (!result) return 0;
@@ -37,7 +38,10 @@ int cTableView::saveCurRec() {
     moves.show_vscroll();
     painter.invalidateFromCurrentRow();
   } else if (outFlags & RECRESULT_WRITTEN) {
-    painter.invalidateCurrentRowCells();
+    // The row shows the record as edited: the cells the write changed
+    // (a trigger's value, the stored form of what was typed) are painted
+    // again, with the selector, not the whole row.
+    painter.invalidateChangedCells(beforeWrite.data());
   }
   return result;
 }

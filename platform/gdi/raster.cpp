@@ -88,6 +88,9 @@ PenPaint penPaint(DcObj* d) {
   return p;
 }
 
+// The widest solid span stored pixel by pixel rather than through wmemset.
+constexpr int kNarrowSpan = 4;
+
 void fillSurfaceRect(DcObj* dc, const RECT& target, const BrushPaint& paint, int rop) {
   if (!paint.visible() || rectEmpty(target)) return;
   Surface* s = dc->surface;
@@ -97,13 +100,19 @@ void fillSurfaceRect(DcObj* dc, const RECT& target, const BrushPaint& paint, int
   for (int i = 0; i < pieces; ++i) {
     RECT r = rectIntersect(dc->clip.rect(i), target);
     if (rectEmpty(r)) continue;
+    const int width = r.right - r.left;
     for (int y = r.top; y < r.bottom; ++y) {
       uint32_t* row = s->row(y);
+      if (plainCopy && width <= kNarrowSpan) {
+        // A line's pixel or a frame's edge: stored at once, where a call
+        // into the C library for each row costs more than the stores.
+        for (int x = r.left; x < r.right; ++x) row[x] = solid;
+        continue;
+      }
       if (plainCopy) {
         // The C library fills 32-bit words with the widest stores the
         // processor has; the loop here is built for the oldest ones.
-        std::wmemset(reinterpret_cast<wchar_t*>(row + r.left), static_cast<wchar_t>(solid),
-                     static_cast<size_t>(r.right - r.left));
+        std::wmemset(reinterpret_cast<wchar_t*>(row + r.left), static_cast<wchar_t>(solid), static_cast<size_t>(width));
         continue;
       }
       for (int x = r.left; x < r.right; ++x) {

@@ -17,11 +17,25 @@ Region::Region(const RECT& rect) {
   r_ = cairo_region_create_rectangle(&c);
 }
 
+// Regions are assigned, emptied and set in place: a device context takes
+// its window's visible region and its limit on every use, and a region
+// made anew each time is an allocation and a free for nothing. A region
+// that could not be worked out (out of memory) is made anew.
+void Region::makeEmpty() {
+  const cairo_rectangle_int_t none{0, 0, 0, 0};
+  if (cairo_region_intersect_rectangle(r_, &none) != CAIRO_STATUS_SUCCESS) {
+    cairo_region_destroy(r_);
+    r_ = cairo_region_create();
+  }
+}
+
 Region& Region::operator=(const Region& other) {
   if (this != &other) {
-    cairo_region_t* copy = cairo_region_copy(other.r_);
-    cairo_region_destroy(r_);
-    r_ = copy;
+    makeEmpty();
+    if (cairo_region_union(r_, other.r_) != CAIRO_STATUS_SUCCESS) {
+      cairo_region_destroy(r_);
+      r_ = cairo_region_copy(other.r_);
+    }
   }
   return *this;
 }
@@ -49,15 +63,16 @@ RECT Region::rect(int i) const {
   return RECT{e.x, e.y, e.x + e.width, e.y + e.height};
 }
 
-void Region::clear() {
-  cairo_region_destroy(r_);
-  r_ = cairo_region_create();
-}
+void Region::clear() { makeEmpty(); }
 
 void Region::set(const RECT& rect) {
-  cairo_region_destroy(r_);
+  makeEmpty();
+  if (rectEmpty(rect)) return;
   cairo_rectangle_int_t c = toCairo(rect);
-  r_ = cairo_region_create_rectangle(&c);
+  if (cairo_region_union_rectangle(r_, &c) != CAIRO_STATUS_SUCCESS) {
+    cairo_region_destroy(r_);
+    r_ = cairo_region_create_rectangle(&c);
+  }
 }
 
 void Region::unite(const RECT& rect) {

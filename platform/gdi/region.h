@@ -40,6 +40,8 @@ class Region {
   cairo_region_t* raw() const { return r_; }
 
  private:
+  void makeEmpty();
+
   cairo_region_t* r_;
 };
 

@@ -3,8 +3,12 @@
 // cursor shape.
 #include "platform/window/caret.h"
 
+#include <cstdint>
+
 #include "platform/clock/clock.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/region.h"
+#include "platform/gdi/surface.h"
 #include "platform/system/last_error.h"
 #include "platform/window/backend.h"
 #include "platform/window/icons.h"
@@ -53,8 +57,35 @@ bool outOfSight(Window* w) {
   return rectEmpty(r);
 }
 
+// A plain caret's rectangle inverted straight on its window's surface,
+// inside what the window shows, as a device context of the window would
+// invert it: a context made and let go for every blink, move and paint of
+// the caret costs far more than its few pixels. False for a window with a
+// device context of its own, which may carry a clip of its own.
+bool invertOnSurface(const Caret& c) {
+  Window* w = find(c.owner);
+  if (!w || (w->cls && (w->cls->style & (CS_OWNDC | CS_CLASSDC)))) return false;
+  Surface* surface = nullptr;
+  POINT origin{};
+  Region vis;
+  if (!visibleRegion(c.owner, false, &surface, &origin, &vis) || !surface) return true;
+  const RECT shape = rectOffset(RECT{c.pos.x, c.pos.y, c.pos.x + c.width, c.pos.y + c.height}, origin.x, origin.y);
+  if (rectEmpty(shape)) return true;
+  vis.intersect(shape);
+  for (int i = 0; i < vis.count(); ++i) {
+    const RECT r = vis.rect(i);
+    for (int y = r.top; y < r.bottom; ++y) {
+      uint32_t* row = surface->row(y);
+      for (int x = r.left; x < r.right; ++x) row[x] = 0xFF000000u | (~row[x] & 0xFFFFFFu);
+    }
+  }
+  surfacePainted(c.owner, shape);
+  return true;
+}
+
 // The caret's pixels inverted on its window.
 void invert(const Caret& c) {
+  if (!(c.bitmap && c.bitmap != HBITMAP(1u)) && invertOnSurface(c)) return;
   HDC dc = GetDC(c.owner);
   if (c.bitmap && c.bitmap != HBITMAP(1u)) {
     HDC mem = CreateCompatibleDC(dc);

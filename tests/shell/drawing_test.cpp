@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/window/system_metrics.h"
+#include "shell/draw_objects.h"
 #include "tests/shell/pixel_map.h"
 
 namespace {
@@ -102,6 +104,47 @@ TEST(XorDrawing, TwiceRestoresThePictureAndTheRasterOperationStays) {
   qoBoxXor(canvas.dc, 1, 1, 7, 7, kBlackC);
   qoBoxXor(canvas.dc, 1, 1, 7, 7, kBlackC);
   EXPECT_EQ(canvas.rows(legend), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A painter's kept pens and brushes: one of each colour for as long as the
+// holder stands, the oldest let go for a ninth colour, all let go with the
+// holder; what it draws is what the exported functions draw.
+TEST(KeptDrawObjects, OneOfEachColourWhileTheHolderStands) {
+  HPEN firstPen;
+  HBRUSH firstBrush, lastBrush;
+  {
+    cDrawObjects kept;
+    firstPen = kept.pen(kBlackC);
+    firstBrush = kept.brush(kBlackC);
+    EXPECT_EQ(kept.pen(kBlackC), firstPen);
+    EXPECT_EQ(kept.brush(kBlackC), firstBrush);
+    EXPECT_EQ(GetObjectType(firstPen), static_cast<DWORD>(OBJ_PEN));
+    EXPECT_EQ(GetObjectType(firstBrush), static_cast<DWORD>(OBJ_BRUSH));
+    for (int i = 1; i <= 8; ++i) lastBrush = kept.brush(RGB(i, 0, 0));
+    EXPECT_EQ(GetObjectType(firstBrush), 0u) << "the oldest brush was kept past eight colours";
+    EXPECT_EQ(GetObjectType(lastBrush), static_cast<DWORD>(OBJ_BRUSH));
+    EXPECT_EQ(GetObjectType(firstPen), static_cast<DWORD>(OBJ_PEN));
+
+    qotest::PixelCanvas made(6, 6), held(6, 6);
+    HGDIOBJ penBefore = GetCurrentObject(held.dc, OBJ_PEN);
+    qoButton(made.dc, 0, 0, 5, 4, nullptr);
+    qoLine(made.dc, 0, 5, 6, 5, kBlackC);
+    qoFillRect(made.dc, 1, 4, 4, 5, kGrey);
+    kept.button(held.dc, 0, 0, 5, 4, nullptr);
+    kept.line(held.dc, 0, 5, 6, 5, kBlackC);
+    kept.fill(held.dc, 1, 4, 4, 5, kGrey);
+    std::map<COLORREF, char> legend = systemLegend();
+    legend[kBlackC] = 'K';
+    legend[kGrey] = 'G';
+    EXPECT_EQ(held.rows(legend), made.rows(legend));
+    EXPECT_EQ(GetCurrentObject(held.dc, OBJ_PEN), penBefore);
+  }
+  EXPECT_EQ(GetObjectType(firstPen), 0u);
+  EXPECT_EQ(GetObjectType(lastBrush), 0u);
 }
 
 }  // namespace

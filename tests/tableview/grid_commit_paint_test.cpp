@@ -13,6 +13,7 @@
 #include "controls/button.h"
 #include "controls/typed_edit.h"
 #include "core/document_messages.h"
+#include "platform/gdi/gdi.h"
 #include "platform/window/keys.h"
 #include "platform/window/messages.h"
 #include "platform/window/paint.h"
@@ -122,6 +123,57 @@ TEST_P(GridCommitPaintCases, PaintsOnceAndLeavesTheGridAsPaintedAnew) {
 INSTANTIATE_TEST_SUITE_P(Rows, GridCommitPaintCases,
                          testing::Values(CommitCase{"in_view", 2, 0}, CommitCase{"at_bottom", -1, 1}),
                          [](const testing::TestParamInfo<CommitCase>& info) { return info.param.name; });
+
+// Esc with nothing typed takes nothing back: the block cursor stays where
+// it stands, its editor is not parked away and brought back, and nothing
+// is left for the grid to paint again.
+TEST_F(GridCommitPaint, EscWithNothingTypedLeavesTheGridAsItStands) {
+  ASSERT_TRUE(open(manyPeople(40)));
+  SendMessageA(grid->wnd(), DOC_MOVERECORD, 0, lastRowInSight());
+  ui.runUntilIdle();
+  grid->setFocus();
+  key(VK_RIGHT);
+  commitAndMoveDown("77");
+  ASSERT_EQ(scrolled, 1);
+  ASSERT_TRUE(IsWindow(grid->wnd()));
+  std::vector<uint32_t> before = picture("grid_escape_before");
+  qotest::MessageLog log, editorLog;
+  qotest::ControlSpy spy(log, grid->wnd(), {WM_PAINT});
+  qotest::ControlSpy editorSpy(editorLog, grid->cellEdit.cellEditor()->wnd(), {WM_WINDOWPOSCHANGING});
+  key(VK_ESCAPE);
+  ASSERT_TRUE(IsWindow(grid->wnd())) << "Esc closed the grid";
+  EXPECT_EQ(log.entries.size(), 0u) << "the grid was painted again";
+  EXPECT_EQ(editorLog.entries.size(), 0u) << "the editor was moved";
+  EXPECT_TRUE(picture("grid_escape_after") == before);
+  EXPECT_TRUE(asPaintedAnew("grid_escape")) << "the grid after Esc differs from the grid painted anew";
+}
+
+// A record written where it stands leaves the cells the write did not
+// change as they are: the value typed and the selector wait for the paint,
+// the rest of the row does not.
+TEST_F(GridCommitPaint, AWriteLeavesTheCellsItDidNotChange) {
+  ASSERT_TRUE(open(manyPeople(10)));
+  SendMessageA(grid->wnd(), DOC_MOVERECORD, 0, 3);
+  ui.runUntilIdle();
+  grid->setFocus();
+  key(VK_RIGHT);
+  type("55");
+  ui.runUntilIdle();
+  ASSERT_EQ(SendMessageA(grid->wnd(), DOC_SAVECURREC, 0, 0), 1);
+  HRGN due = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetUpdateRgn(grid->wnd(), due, FALSE), ERROR);
+  RECT name{}, age{};
+  grid->painter.cellRect(&name, 0, 3);
+  grid->painter.cellRect(&age, 1, 3);
+  const RECT selector{0, name.top, name.left, name.bottom};
+  EXPECT_FALSE(RectInRegion(due, &name)) << "the name cell, which the write did not change, is painted again";
+  EXPECT_TRUE(RectInRegion(due, &age));
+  EXPECT_TRUE(RectInRegion(due, &selector));
+  DeleteObject(due);
+  ui.runUntilIdle();
+  EXPECT_EQ(stored(3), "55");
+  EXPECT_TRUE(asPaintedAnew("grid_written_cells")) << "the grid after the write differs from the grid painted anew";
+}
 
 // The pencil the first key puts in the row's selector gives way to the
 // arrow when the row is saved where it stands, also when Esc took the
