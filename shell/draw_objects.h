@@ -32,7 +32,7 @@ class cDrawObjects {
   static constexpr int kKept = 8;
   struct Kept {
     COLORREF color = 0;
-    HGDIOBJ object;
+    HGDIOBJ object = nullptr;
   };
   HGDIOBJ kept(Kept (&list)[kKept], int& next, COLORREF color, bool pen);
 
