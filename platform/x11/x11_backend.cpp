@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gdi/fonts.h"
 #include "platform/text/cp949.h"
 #include "platform/window/icons.h"
 #include "platform/window/message_queue.h"
@@ -520,6 +521,8 @@ void Backend::mapPainted(HWND window, TopLevel& top) {
   }
   top.pictureCurrent = picture != None;
   top.pictureUntil = top.pushedFrom = 0;
+  // The next start draws the same glyphs from what is kept, up to here.
+  gdi::keepGlyphsDrawnSoFar();
   // A window kept above the others (the logo) stays above one that goes up
   // after it: that one goes up just under it. (The main window went up
   // over the logo and hid it for all of its two seconds.)
