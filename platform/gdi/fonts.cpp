@@ -124,6 +124,13 @@ std::vector<std::string> fontconfigWatchedPaths() {
   return out;
 }
 
+// A file of the fonts' memories in the user's cache folder (looked for
+// once a process); "" when the user has none.
+std::string fontCacheFile(const char* name) {
+  static const std::string folder = qoplat::privateCacheFolder();
+  return folder.empty() ? std::string() : folder + name;
+}
+
 // The choices of earlier runs, in the user's cache folder.
 FontChoiceMemory& rememberedChoices() {
   static FontChoiceMemory memory(fontChoiceFile(), fontconfigSettings());
@@ -132,19 +139,13 @@ FontChoiceMemory& rememberedChoices() {
 
 // The measurements of earlier runs, beside the choices.
 FontMeasureMemory& rememberedMeasures() {
-  static FontMeasureMemory memory([] {
-    std::string folder = qoplat::privateCacheFolder();
-    return folder.empty() ? std::string() : folder + "font-measures";
-  }());
+  static FontMeasureMemory memory(fontCacheFile("font-measures"));
   return memory;
 }
 
 // The glyphs of earlier runs, beside the measurements.
 FontGlyphMemory& rememberedGlyphs() {
-  static FontGlyphMemory memory([] {
-    std::string folder = qoplat::privateCacheFolder();
-    return folder.empty() ? std::string() : folder + "font-glyphs";
-  }());
+  static FontGlyphMemory memory(fontCacheFile("font-glyphs"));
   return memory;
 }
 
@@ -537,10 +538,7 @@ unsigned int decodeCp949(const unsigned char* text, int remaining, int* bytes) {
 }
 
 const std::string& fontChoiceFile() {
-  static const std::string file = [] {
-    std::string folder = qoplat::privateCacheFolder();
-    return folder.empty() ? std::string() : folder + "font-choices";
-  }();
+  static const std::string file = fontCacheFile("font-choices");
   return file;
 }
 
