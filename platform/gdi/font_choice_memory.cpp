@@ -22,7 +22,7 @@ constexpr size_t kMostMeasures = 256;
 // As the measurements, for the glyphs (a few kilobytes a font, and the
 // file is read whole by every start).
 const char* const kGlyphsHeading = "qo font glyphs 1";
-constexpr size_t kMostGlyphLines = 24;
+constexpr size_t kMostGlyphLines = 16;
 
 // A text can stand in one field of the file: no line break, no tab.
 bool storable(const std::string& text) { return text.find_first_of("\n\t") == std::string::npos; }

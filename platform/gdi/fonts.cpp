@@ -514,7 +514,7 @@ class FreeTypeFont : public FontInstance, GlyphKeeping {
   bool glyphsRecalled_ = false;
   bool hasNewGlyphs_ = false;
   // More than a start draws; a font that draws more keeps its first ones.
-  static constexpr size_t kMostKeptGlyphs = 1024;
+  static constexpr size_t kMostKeptGlyphs = 512;
   std::string key_;
   FT_Size faceSize_ = nullptr;
   FT_Size fallbackSize_ = nullptr;
