@@ -114,11 +114,22 @@ bool isFolder(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A file that nobody may write (FILE_ATTRIBUTE_READONLY) refuses every
-// open for writing, whoever asks, as the read-only attribute does.
-bool isReadOnlyFile(const std::string& path) {
+// A folder is no file to open; a file that nobody may write
+// (FILE_ATTRIBUTE_READONLY) refuses every open for writing, whoever asks,
+// as the read-only attribute does. True, with the error, when the path is
+// either: one look at the disk answers both.
+bool refusesOpening(const std::string& path, bool writes) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH));
+  if (stat(path.c_str(), &st) != 0) return false;
+  if (S_ISDIR(st.st_mode)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return true;
+  }
+  if (writes && S_ISREG(st.st_mode) && !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) {
+    SetLastError(ERROR_FILE_READ_ONLY);
+    return true;
+  }
+  return false;
 }
 
 int64_t combine(DWORD low, DWORD high) {
@@ -215,14 +226,7 @@ HFILE CreateFileA(LPCSTR name, DWORD access, DWORD share, void*, DWORD dispositi
     case TRUNCATE_EXISTING: break;
     default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
   }
-  if (isFolder(path)) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return nullptr;
-  }
-  if (writes && isReadOnlyFile(path)) {
-    SetLastError(ERROR_FILE_READ_ONLY);
-    return nullptr;
-  }
+  if (refusesOpening(path, writes)) return nullptr;
   int fd = open(path.c_str(), flags, 0666);
   if (fd < 0) {
     qoplat::setLastErrorFromErrno();
@@ -631,14 +635,7 @@ BOOL nameUnnamedFile(HFILE file, LPCSTR name) {
 HFILE openOutsideShares(LPCSTR name, bool writable) {
   std::string path;
   if (!qoplat::hostPathOf(name, path)) return nullptr;
-  if (isFolder(path)) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return nullptr;
-  }
-  if (writable && isReadOnlyFile(path)) {
-    SetLastError(ERROR_FILE_READ_ONLY);
-    return nullptr;
-  }
+  if (refusesOpening(path, writable)) return nullptr;
   int fd = open(path.c_str(), O_CLOEXEC | (writable ? O_RDWR : O_RDONLY));
   if (fd < 0) {
     qoplat::setLastErrorFromErrno();
