@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
+#include FT_MODULE_H
 #include FT_OUTLINE_H
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
@@ -61,6 +62,27 @@ FT_Library library() {
     return l;
   }();
   return lib;
+}
+
+// The version of the FreeType library loaded, which the fonts' memories
+// depend on. Asked of a bare library object: setting the library up with
+// its modules, which only drawing needs, is a good part of a start that
+// draws from what is kept.
+std::string freetypeVersion() {
+  static const std::string version = [] {
+    static FT_MemoryRec_ memory{
+        nullptr, [](FT_Memory, long size) { return std::malloc(static_cast<size_t>(size)); },
+        [](FT_Memory, void* block) { std::free(block); },
+        [](FT_Memory, long, long size, void* block) { return std::realloc(block, static_cast<size_t>(size)); }};
+    FT_Library bare = nullptr;
+    FT_Int major = 0, minor = 0, patch = 0;
+    if (FT_New_Library(&memory, &bare) == 0) {
+      FT_Library_Version(bare, &major, &minor, &patch);
+      FT_Done_Library(bare);
+    }
+    return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+  }();
+  return version;
 }
 
 // fontconfig, set up once; its caches are handed back when the process ends.
@@ -334,11 +356,8 @@ class FreeTypeFont : public FontInstance, GlyphKeeping {
   // Everything the measures depend on: the library, the files chosen (as
   // they are now on the disk) and how the font uses them.
   std::string measuresKey() const {
-    FT_Int major = 0, minor = 0, patch = 0;
-    FT_Library_Version(library(), &major, &minor, &patch);
     auto file = [](const FaceChoice& c) { return c.file + "#" + std::to_string(c.index) + "@" + pathState(c.file); };
-    return "freetype " + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch) + "|" +
-           file(mainChoice_) + "|" + file(fallbackChoice_) + "|" + std::to_string(pixels_) +
+    return "freetype " + freetypeVersion() + "|" + file(mainChoice_) + "|" + file(fallbackChoice_) + "|" + std::to_string(pixels_) +
            (logFont_.lfHeight > 0 ? "c" : "e") + (emboldenMain_ ? "b" : "") + (emboldenFallback_ ? "B" : "") +
            (slant_ ? "s" : "");
   }
