@@ -491,7 +491,14 @@ BOOL RemoveDirectoryA(LPCSTR name) {
 
 DWORD GetFileAttributesA(LPCSTR name) {
   std::string path;
-  if (!qoplat::hostPathOf(name, path)) return INVALID_FILE_ATTRIBUTES;
+  qoplat::HostPathLook look;
+  if (!qoplat::hostPathOf(name, path, &look)) return INVALID_FILE_ATTRIBUTES;
+  // What finding the name saw answers without another look at the disk.
+  if (look.missing) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  if (look.seen && !S_ISLNK(look.state.st_mode)) return qoplat::attributesOfMode(look.state.st_mode, path);
   DWORD attributes = qoplat::attributesOfPath(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) qoplat::setLastErrorFromErrno();
   return attributes;

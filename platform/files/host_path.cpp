@@ -167,7 +167,9 @@ bool hostPathLiteral(const char* name, std::string& hostPath) {
   return true;
 }
 
-bool hostPathOf(const char* name, std::string& hostPath) {
+bool hostPathOf(const char* name, std::string& hostPath) { return hostPathOf(name, hostPath, nullptr); }
+
+bool hostPathOf(const char* name, std::string& hostPath, HostPathLook* look) {
   std::string literal;
   if (!hostPathLiteral(name, literal)) return false;
   // A name that exists exactly as written is its own host path: one look
@@ -176,6 +178,10 @@ bool hostPathOf(const char* name, std::string& hostPath) {
   bool single = literal.find("//") == std::string::npos;
   struct stat whole;
   if (single && lstat(literal.c_str(), &whole) == 0) {
+    if (look) {
+      look->seen = true;
+      look->state = whole;
+    }
     hostPath = std::move(literal);
     return true;
   }
@@ -190,6 +196,7 @@ bool hostPathOf(const char* name, std::string& hostPath) {
     FolderNames names = last != "." && last != ".." ? folderNames(folder) : nullptr;
     if (names) {
       std::string match = lowestIgnoringCase(names, last);
+      if (look) look->missing = match.empty();
       hostPath = folder + "/" + (match.empty() ? last : match);
       return true;
     }
