@@ -117,10 +117,15 @@ bool isFolder(const std::string& path) {
 // A folder is no file to open; a file that nobody may write
 // (FILE_ATTRIBUTE_READONLY) refuses every open for writing, whoever asks,
 // as the read-only attribute does. True, with the error, when the path is
-// either: one look at the disk answers both.
-bool refusesOpening(const std::string& path, bool writes) {
+// either: one look at the disk answers both, or what finding the name saw.
+bool refusesOpening(const std::string& path, const qoplat::HostPathLook& look, bool writes) {
+  if (look.missing) return false;
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) return false;
+  if (look.seen && !S_ISLNK(look.state.st_mode)) {
+    st = look.state;
+  } else if (stat(path.c_str(), &st) != 0) {
+    return false;
+  }
   if (S_ISDIR(st.st_mode)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return true;
@@ -214,7 +219,8 @@ extern "C" {
 
 HFILE CreateFileA(LPCSTR name, DWORD access, DWORD share, void*, DWORD disposition, DWORD, HFILE) {
   std::string path;
-  if (!qoplat::hostPathOf(name, path)) return nullptr;
+  qoplat::HostPathLook look;
+  if (!qoplat::hostPathOf(name, path, &look)) return nullptr;
   bool reads = access & GENERIC_READ;
   bool writes = access & GENERIC_WRITE;
   int flags = O_CLOEXEC | (writes ? O_RDWR : O_RDONLY);
@@ -226,7 +232,7 @@ HFILE CreateFileA(LPCSTR name, DWORD access, DWORD share, void*, DWORD dispositi
     case TRUNCATE_EXISTING: break;
     default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
   }
-  if (refusesOpening(path, writes)) return nullptr;
+  if (refusesOpening(path, look, writes)) return nullptr;
   int fd = open(path.c_str(), flags, 0666);
   if (fd < 0) {
     qoplat::setLastErrorFromErrno();
@@ -641,8 +647,9 @@ BOOL nameUnnamedFile(HFILE file, LPCSTR name) {
 
 HFILE openOutsideShares(LPCSTR name, bool writable) {
   std::string path;
-  if (!qoplat::hostPathOf(name, path)) return nullptr;
-  if (refusesOpening(path, writable)) return nullptr;
+  qoplat::HostPathLook look;
+  if (!qoplat::hostPathOf(name, path, &look)) return nullptr;
+  if (refusesOpening(path, look, writable)) return nullptr;
   int fd = open(path.c_str(), O_CLOEXEC | (writable ? O_RDWR : O_RDONLY));
   if (fd < 0) {
     qoplat::setLastErrorFromErrno();
