@@ -114,11 +114,27 @@ bool isFolder(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A file that nobody may write (FILE_ATTRIBUTE_READONLY) refuses every
-// open for writing, whoever asks, as the read-only attribute does.
-bool isReadOnlyFile(const std::string& path) {
+// A folder is no file to open; a file that nobody may write
+// (FILE_ATTRIBUTE_READONLY) refuses every open for writing, whoever asks,
+// as the read-only attribute does. True, with the error, when the path is
+// either: one look at the disk answers both, or what finding the name saw.
+bool refusesOpening(const std::string& path, const qoplat::HostPathLook& look, bool writes) {
+  if (look.missing) return false;
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH));
+  if (look.seen && !S_ISLNK(look.state.st_mode)) {
+    st = look.state;
+  } else if (stat(path.c_str(), &st) != 0) {
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return true;
+  }
+  if (writes && S_ISREG(st.st_mode) && !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) {
+    SetLastError(ERROR_FILE_READ_ONLY);
+    return true;
+  }
+  return false;
 }
 
 int64_t combine(DWORD low, DWORD high) {
@@ -203,7 +219,8 @@ extern "C" {
 
 HFILE CreateFileA(LPCSTR name, DWORD access, DWORD share, void*, DWORD disposition, DWORD, HFILE) {
   std::string path;
-  if (!qoplat::hostPathOf(name, path)) return nullptr;
+  qoplat::HostPathLook look;
+  if (!qoplat::hostPathOf(name, path, &look)) return nullptr;
   bool reads = access & GENERIC_READ;
   bool writes = access & GENERIC_WRITE;
   int flags = O_CLOEXEC | (writes ? O_RDWR : O_RDONLY);
@@ -215,14 +232,7 @@ HFILE CreateFileA(LPCSTR name, DWORD access, DWORD share, void*, DWORD dispositi
     case TRUNCATE_EXISTING: break;
     default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
   }
-  if (isFolder(path)) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return nullptr;
-  }
-  if (writes && isReadOnlyFile(path)) {
-    SetLastError(ERROR_FILE_READ_ONLY);
-    return nullptr;
-  }
+  if (refusesOpening(path, look, writes)) return nullptr;
   int fd = open(path.c_str(), flags, 0666);
   if (fd < 0) {
     qoplat::setLastErrorFromErrno();
@@ -487,7 +497,14 @@ BOOL RemoveDirectoryA(LPCSTR name) {
 
 DWORD GetFileAttributesA(LPCSTR name) {
   std::string path;
-  if (!qoplat::hostPathOf(name, path)) return INVALID_FILE_ATTRIBUTES;
+  qoplat::HostPathLook look;
+  if (!qoplat::hostPathOf(name, path, &look)) return INVALID_FILE_ATTRIBUTES;
+  // What finding the name saw answers without another look at the disk.
+  if (look.missing) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  if (look.seen && !S_ISLNK(look.state.st_mode)) return qoplat::attributesOfMode(look.state.st_mode, path);
   DWORD attributes = qoplat::attributesOfPath(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) qoplat::setLastErrorFromErrno();
   return attributes;
@@ -630,15 +647,9 @@ BOOL nameUnnamedFile(HFILE file, LPCSTR name) {
 
 HFILE openOutsideShares(LPCSTR name, bool writable) {
   std::string path;
-  if (!qoplat::hostPathOf(name, path)) return nullptr;
-  if (isFolder(path)) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return nullptr;
-  }
-  if (writable && isReadOnlyFile(path)) {
-    SetLastError(ERROR_FILE_READ_ONLY);
-    return nullptr;
-  }
+  qoplat::HostPathLook look;
+  if (!qoplat::hostPathOf(name, path, &look)) return nullptr;
+  if (refusesOpening(path, look, writable)) return nullptr;
   int fd = open(path.c_str(), O_CLOEXEC | (writable ? O_RDWR : O_RDONLY));
   if (fd < 0) {
     qoplat::setLastErrorFromErrno();

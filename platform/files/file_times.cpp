@@ -25,16 +25,6 @@ FILETIME fromTicks(int64_t ticks) {
   return FILETIME{static_cast<DWORD>(u & 0xffffffffu), static_cast<DWORD>(u >> 32)};
 }
 
-DWORD attributesOf(const struct statx& st, const std::string& name) {
-  DWORD attributes = 0;
-  if (S_ISDIR(st.stx_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
-  if (!(st.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) attributes |= FILE_ATTRIBUTE_READONLY;
-  size_t slash = name.find_last_of('/');
-  std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
-  if (last.size() > 1 && last[0] == '.' && last != "..") attributes |= FILE_ATTRIBUTE_HIDDEN;
-  if (!S_ISDIR(st.stx_mode)) attributes |= FILE_ATTRIBUTE_ARCHIVE;
-  return attributes;
-}
 
 void fill(const struct statx& st, const std::string& name, FileTimes& out) {
   out.lastAccess = fileTimeFromUnix(st.stx_atime.tv_sec, st.stx_atime.tv_nsec);
@@ -42,10 +32,21 @@ void fill(const struct statx& st, const std::string& name, FileTimes& out) {
   out.creation = (st.stx_mask & STATX_BTIME) ? fileTimeFromUnix(st.stx_btime.tv_sec, st.stx_btime.tv_nsec)
                                               : out.lastWrite;
   out.size = static_cast<int64_t>(st.stx_size);
-  out.attributes = attributesOf(st, name);
+  out.attributes = attributesOfMode(st.stx_mode, name);
 }
 
 }  // namespace
+
+DWORD attributesOfMode(mode_t mode, const std::string& name) {
+  DWORD attributes = 0;
+  if (S_ISDIR(mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
+  if (!(mode & (S_IWUSR | S_IWGRP | S_IWOTH))) attributes |= FILE_ATTRIBUTE_READONLY;
+  size_t slash = name.find_last_of('/');
+  std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+  if (last.size() > 1 && last[0] == '.' && last != "..") attributes |= FILE_ATTRIBUTE_HIDDEN;
+  if (!S_ISDIR(mode)) attributes |= FILE_ATTRIBUTE_ARCHIVE;
+  return attributes;
+}
 
 FILETIME fileTimeFromUnix(int64_t seconds, int64_t nanoseconds) {
   return fromTicks((seconds + kEpochDifference) * 10000000LL + nanoseconds / 100);

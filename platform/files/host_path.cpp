@@ -86,18 +86,21 @@ bool mapPrefix(std::string& name) {
 // The entry of folder whose name equals the wanted one ignoring case; the
 // exact name when it exists, the lowest matching name otherwise, "" when
 // none matches.
-std::string findIgnoringCase(const std::string& folder, const std::string& wanted) {
-  std::string probe = folder.empty() ? wanted : (folder.back() == '/' ? folder + wanted : folder + "/" + wanted);
-  struct stat st;
-  if (lstat(probe.c_str(), &st) == 0) return wanted;
-  FolderNames names = folderNames(folder);
-  if (!names) return std::string();
+std::string lowestIgnoringCase(const FolderNames& names, const std::string& wanted) {
   std::string best;
   for (const std::string& candidate : *names) {
     if (!sameNameIgnoringCase(candidate, wanted)) continue;
     if (best.empty() || candidate < best) best = candidate;
   }
   return best;
+}
+
+std::string findIgnoringCase(const std::string& folder, const std::string& wanted) {
+  std::string probe = folder.empty() ? wanted : (folder.back() == '/' ? folder + wanted : folder + "/" + wanted);
+  struct stat st;
+  if (lstat(probe.c_str(), &st) == 0) return wanted;
+  FolderNames names = folderNames(folder);
+  return names ? lowestIgnoringCase(names, wanted) : std::string();
 }
 
 }  // namespace
@@ -164,7 +167,9 @@ bool hostPathLiteral(const char* name, std::string& hostPath) {
   return true;
 }
 
-bool hostPathOf(const char* name, std::string& hostPath) {
+bool hostPathOf(const char* name, std::string& hostPath) { return hostPathOf(name, hostPath, nullptr); }
+
+bool hostPathOf(const char* name, std::string& hostPath, HostPathLook* look) {
   std::string literal;
   if (!hostPathLiteral(name, literal)) return false;
   // A name that exists exactly as written is its own host path: one look
@@ -173,17 +178,25 @@ bool hostPathOf(const char* name, std::string& hostPath) {
   bool single = literal.find("//") == std::string::npos;
   struct stat whole;
   if (single && lstat(literal.c_str(), &whole) == 0) {
+    if (look) {
+      look->seen = true;
+      look->state = whole;
+    }
     hostPath = std::move(literal);
     return true;
   }
   // A name missing as written in a folder that exists as written: only the
-  // last part is looked for, in that folder.
+  // last part is looked for, in that folder's names (their listing kept
+  // while the folder is unchanged answers with one look at the folder,
+  // which also tells that it is there).
   size_t slash = literal.rfind('/');
   if (single && slash != std::string::npos && slash > 0 && slash + 1 < literal.size()) {
     std::string last = literal.substr(slash + 1);
     std::string folder = literal.substr(0, slash);
-    if (last != "." && last != ".." && lstat(folder.c_str(), &whole) == 0) {
-      std::string match = findIgnoringCase(folder, last);
+    FolderNames names = last != "." && last != ".." ? folderNames(folder) : nullptr;
+    if (names) {
+      std::string match = lowestIgnoringCase(names, last);
+      if (look) look->missing = match.empty();
       hostPath = folder + "/" + (match.empty() ? last : match);
       return true;
     }

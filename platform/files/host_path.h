@@ -14,6 +14,8 @@
 // that are already host paths ("/home/u/x.yb") pass through unchanged.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "platform/wintypes.h"
@@ -35,6 +37,16 @@ void clearPathMappings();
 // components found ignoring case. False (and the last error set) for an
 // empty name or an unmapped network prefix.
 bool hostPathOf(const char* name, std::string& hostPath);
+
+// What hostPathOf saw of the name itself on its way: its state, when it
+// exists as written (not followed when a link), or that no name of its
+// folder matches it in any case. Neither when it did not look so far.
+struct HostPathLook {
+  bool seen = false;
+  bool missing = false;
+  struct stat state {};
+};
+bool hostPathOf(const char* name, std::string& hostPath, HostPathLook* look);
 
 // The host path of a name without looking at the disk: separators turned
 // and prefixes mapped only. False as above.

@@ -36,10 +36,12 @@ std::string privateFolderInCache(const std::string& below) {
     base = "/tmp/qo-cache-" + std::to_string(getuid());
   }
   std::string folder = base + below;
-  if (!makeFolders(folder)) return std::string();
   struct stat st;
+  // Asked at every start, where the folder is there: one look, no making.
+  bool there = lstat(folder.c_str(), &st) == 0;
+  if (!there && (!makeFolders(folder) || lstat(folder.c_str(), &st) != 0)) return std::string();
   // Only a real folder of this user, closed to others, is private.
-  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return std::string();
+  if (!S_ISDIR(st.st_mode) || st.st_uid != getuid()) return std::string();
   if ((st.st_mode & 077) != 0 && chmod(folder.c_str(), 0700) != 0) return std::string();
   return folder + "/";
 }

@@ -19,6 +19,10 @@ const char* const kMemoryHeading = "qo font choices 1";
 const char* const kMeasuresHeading = "qo font measures 1";
 // Measurements of files long replaced are dropped all at once beyond this.
 constexpr size_t kMostMeasures = 256;
+// As the measurements, for the glyphs (a few kilobytes a font, and the
+// file is read whole by every start).
+const char* const kGlyphsHeading = "qo font glyphs 1";
+constexpr size_t kMostGlyphLines = 16;
 
 // A text can stand in one field of the file: no line break, no tab.
 bool storable(const std::string& text) { return text.find_first_of("\n\t") == std::string::npos; }
@@ -201,40 +205,127 @@ bool FontMeasures::read(const std::string& text) {
   return *p == '\0';
 }
 
-FontMeasureMemory::FontMeasureMemory(std::string file) : file_(std::move(file)) {}
+FontKeyedMemory::FontKeyedMemory(std::string file, std::string heading, std::string tag, size_t most)
+    : file_(std::move(file)), heading_(std::move(heading)), tag_(std::move(tag)), most_(most) {}
 
-void FontMeasureMemory::load() {
+void FontKeyedMemory::load() {
   if (loaded_) return;
   loaded_ = true;
   std::string text = wholeFile(file_);
   Lines in(text);
   std::string_view line;
-  if (!in.next(line) || line != kMeasuresHeading) return;
-  std::map<std::string, std::string> measures;
+  if (!in.next(line) || line != heading_) return;
+  std::map<std::string, std::string> texts;
   while (in.next(line)) {
     std::vector<std::string> fields = fieldsOf(line);
-    if (fields.size() != 3 || fields[0] != "measures") return;  // not written by us: ignored as a whole
-    measures[fields[1]] = fields[2];
+    if (fields.size() != 3 || fields[0] != tag_) return;  // not written by us: ignored as a whole
+    texts[fields[1]] = fields[2];
   }
-  measures_ = std::move(measures);
+  texts_ = std::move(texts);
 }
 
-bool FontMeasureMemory::recall(const std::string& key, std::string* measures) {
+bool FontKeyedMemory::recall(const std::string& key, std::string* text) {
   load();
-  auto it = measures_.find(key);
-  if (it == measures_.end()) return false;
-  *measures = it->second;
+  auto it = texts_.find(key);
+  if (it == texts_.end()) return false;
+  *text = it->second;
   return true;
 }
 
-void FontMeasureMemory::remember(const std::string& key, const std::string& measures) {
+void FontKeyedMemory::remember(const std::string& key, const std::string& text) { remember({{key, text}}); }
+
+void FontKeyedMemory::remember(const std::vector<std::pair<std::string, std::string>>& texts) {
   load();
-  if (file_.empty() || !storable(key) || !storable(measures)) return;
-  if (measures_.size() >= kMostMeasures) measures_.clear();
-  measures_[key] = measures;
-  std::string text = std::string(kMeasuresHeading) + "\n";
-  for (const auto& [k, m] : measures_) text += "measures\t" + k + "\t" + m + "\n";
-  replaceFile(file_, text);
+  if (file_.empty()) return;
+  bool kept = false;
+  for (const auto& [key, text] : texts) {
+    if (!storable(key) || !storable(text)) continue;
+    if (texts_.size() >= most_ && !texts_.count(key)) texts_.clear();
+    texts_[key] = text;
+    kept = true;
+  }
+  if (!kept) return;
+  std::string out = heading_ + "\n";
+  for (const auto& [k, m] : texts_) out += tag_ + "\t" + k + "\t" + m + "\n";
+  replaceFile(file_, out);
+}
+
+FontMeasureMemory::FontMeasureMemory(std::string file) : FontKeyedMemory(std::move(file), kMeasuresHeading, "measures", kMostMeasures) {}
+
+FontGlyphMemory::FontGlyphMemory(std::string file) : FontKeyedMemory(std::move(file), kGlyphsHeading, "glyphs", kMostGlyphLines) {}
+
+// A glyph is its code point, advance, bitmap place and size, and its
+// pixels, eight to a byte from the top left, row after row, in hexadecimal:
+// "44032:12:0:10:11:11:7fe0...", glyphs apart by blanks.
+std::string glyphsText(const std::vector<std::pair<unsigned int, const Glyph*>>& glyphs) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (const auto& [cp, g] : glyphs) {
+    if (!out.empty()) out.push_back(' ');
+    for (int value : {static_cast<int>(cp), g->advance, g->left, g->top, g->width, g->rows}) {
+      out.append(std::to_string(value));
+      out.push_back(':');
+    }
+    unsigned byte = 0;
+    size_t count = g->pixels.size();
+    for (size_t i = 0; i < count; ++i) {
+      byte = byte << 1 | (g->pixels[i] ? 1u : 0u);
+      if (i % 8 == 7 || i + 1 == count) {
+        byte <<= 7 - i % 8;
+        out.push_back(kHex[byte >> 4]);
+        out.push_back(kHex[byte & 15]);
+        byte = 0;
+      }
+    }
+  }
+  return out;
+}
+
+bool readGlyphs(std::string_view text, std::vector<std::pair<unsigned int, Glyph>>* glyphs) {
+  constexpr int kLargest = 1024;  // pixels a side, and the most a number of a glyph may be
+  glyphs->clear();
+  const char* p = text.data();
+  const char* end = p + text.size();
+  auto number = [&p, end](int* value) {
+    bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    const char* from = p;
+    long v = 0;
+    while (p < end && *p >= '0' && *p <= '9' && v <= 0x10FFFF) v = v * 10 + (*p++ - '0');
+    if (p == from || p == end || *p != ':' || v > 0x10FFFF) return false;
+    ++p;
+    *value = static_cast<int>(negative ? -v : v);
+    return true;
+  };
+  auto nibble = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+  while (p < end) {
+    int cp, advance, left, top, width, rows;
+    if (!number(&cp) || !number(&advance) || !number(&left) || !number(&top) || !number(&width) || !number(&rows))
+      return false;
+    if (cp < 0 || width < 0 || rows < 0 || width > kLargest || rows > kLargest || advance < -kLargest ||
+        advance > kLargest || left < -kLargest || left > kLargest || top < -kLargest || top > kLargest)
+      return false;
+    size_t count = static_cast<size_t>(width) * static_cast<size_t>(rows);
+    size_t digits = (count + 7) / 8 * 2;
+    if (static_cast<size_t>(end - p) < digits) return false;
+    Glyph g;
+    g.advance = advance;
+    g.left = left;
+    g.top = top;
+    g.width = width;
+    g.rows = rows;
+    g.pixels.resize(count);
+    for (size_t i = 0; i < digits; i += 2) {
+      int high = nibble(p[i]), low = nibble(p[i + 1]);
+      if (high < 0 || low < 0) return false;
+      unsigned byte = static_cast<unsigned>(high << 4 | low);
+      for (size_t bit = 0; bit < 8 && i / 2 * 8 + bit < count; ++bit) g.pixels[i / 2 * 8 + bit] = (byte >> (7 - bit)) & 1;
+    }
+    p += digits;
+    if (p < end && *p++ != ' ') return false;
+    glyphs->emplace_back(static_cast<unsigned int>(cp), std::move(g));
+  }
+  return !glyphs->empty();
 }
 
 }  // namespace qoplat::gdi

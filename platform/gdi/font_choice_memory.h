@@ -8,8 +8,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -59,26 +61,56 @@ struct FontMeasures {
   bool read(const std::string& text);
 };
 
-// The measurements of fonts (their metrics and widths, one line of text
-// each) made in earlier runs, in a small file of the user's beside the
-// choices, so that a new process lays text out without opening faces it
-// never draws with. The key names everything a measurement depends on (the
-// files as they are on the disk among it), so nothing else invalidates it.
-class FontMeasureMemory {
+// Texts kept under keys (one line each) in a small file of the user's,
+// read whole at the first use and written anew, whole, when something is
+// kept. The key names everything a text depends on (the font files as they
+// are on the disk among it), so nothing else invalidates it; a file that
+// is not one the memory wrote under its heading counts as empty.
+class FontKeyedMemory {
  public:
-  explicit FontMeasureMemory(std::string file);
+  // The file (host path), its first line, and the word each of its lines
+  // starts with.
+  FontKeyedMemory(std::string file, std::string heading, std::string tag, size_t most);
 
-  bool recall(const std::string& key, std::string* measures);
-  // Keeps a measurement made now and writes the file anew.
-  void remember(const std::string& key, const std::string& measures);
+  bool recall(const std::string& key, std::string* text);
+  // Keeps a text made now and writes the file anew.
+  void remember(const std::string& key, const std::string& text);
+  // Keeps several at once and writes the file once.
+  void remember(const std::vector<std::pair<std::string, std::string>>& texts);
 
  private:
   void load();
 
   std::string file_;
+  std::string heading_;
+  std::string tag_;
+  size_t most_;  // beyond this many keys, those of files long replaced are dropped all at once
   bool loaded_ = false;
-  std::map<std::string, std::string> measures_;
+  std::map<std::string, std::string> texts_;
 };
+
+// The measurements of fonts (their metrics and widths, one line of text
+// each) made in earlier runs, in a small file of the user's beside the
+// choices, so that a new process lays text out without opening faces it
+// never draws with.
+class FontMeasureMemory : public FontKeyedMemory {
+ public:
+  explicit FontMeasureMemory(std::string file);
+};
+
+// The glyphs fonts drew in earlier runs before their windows went up (one
+// line of text for each font, glyphsText's), beside the measurements and
+// under the same keys, so that a new process draws its first windows
+// without loading the faces' files and hinting their glyphs.
+class FontGlyphMemory : public FontKeyedMemory {
+ public:
+  explicit FontGlyphMemory(std::string file);
+};
+
+// The glyphs of a font as one line of text, and back: false (and nothing
+// to rely on) unless the text is one glyphsText made.
+std::string glyphsText(const std::vector<std::pair<unsigned int, const Glyph*>>& glyphs);
+bool readGlyphs(std::string_view text, std::vector<std::pair<unsigned int, Glyph>>* glyphs);
 
 // A path's state as the memory compares it: its modification time, size
 // and inode, or "-" when it is missing.

@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
+#include FT_MODULE_H
 #include FT_OUTLINE_H
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
@@ -61,6 +62,27 @@ FT_Library library() {
     return l;
   }();
   return lib;
+}
+
+// The version of the FreeType library loaded, which the fonts' memories
+// depend on. Asked of a bare library object: setting the library up with
+// its modules, which only drawing needs, is a good part of a start that
+// draws from what is kept.
+std::string freetypeVersion() {
+  static const std::string version = [] {
+    static FT_MemoryRec_ memory{
+        nullptr, [](FT_Memory, long size) { return std::malloc(static_cast<size_t>(size)); },
+        [](FT_Memory, void* block) { std::free(block); },
+        [](FT_Memory, long, long size, void* block) { return std::realloc(block, static_cast<size_t>(size)); }};
+    FT_Library bare = nullptr;
+    FT_Int major = 0, minor = 0, patch = 0;
+    if (FT_New_Library(&memory, &bare) == 0) {
+      FT_Library_Version(bare, &major, &minor, &patch);
+      FT_Done_Library(bare);
+    }
+    return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+  }();
+  return version;
 }
 
 // fontconfig, set up once; its caches are handed back when the process ends.
@@ -124,6 +146,13 @@ std::vector<std::string> fontconfigWatchedPaths() {
   return out;
 }
 
+// A file of the fonts' memories in the user's cache folder (looked for
+// once a process); "" when the user has none.
+std::string fontCacheFile(const char* name) {
+  static const std::string folder = qoplat::privateCacheFolder();
+  return folder.empty() ? std::string() : folder + name;
+}
+
 // The choices of earlier runs, in the user's cache folder.
 FontChoiceMemory& rememberedChoices() {
   static FontChoiceMemory memory(fontChoiceFile(), fontconfigSettings());
@@ -132,11 +161,27 @@ FontChoiceMemory& rememberedChoices() {
 
 // The measurements of earlier runs, beside the choices.
 FontMeasureMemory& rememberedMeasures() {
-  static FontMeasureMemory memory([] {
-    std::string folder = qoplat::privateCacheFolder();
-    return folder.empty() ? std::string() : folder + "font-measures";
-  }());
+  static FontMeasureMemory memory(fontCacheFile("font-measures"));
   return memory;
+}
+
+// The glyphs of earlier runs, beside the measurements.
+FontGlyphMemory& rememberedGlyphs() {
+  static FontGlyphMemory memory(fontCacheFile("font-glyphs"));
+  return memory;
+}
+
+// A font that drew glyphs of its own (not recalled) since the glyphs were
+// last kept. The list outlives the fonts the process keeps to its end.
+class GlyphKeeping {
+ public:
+  virtual ~GlyphKeeping() = default;
+  // The font's key and its glyphs as one line of text.
+  virtual std::pair<std::string, std::string> glyphsToKeep() = 0;
+};
+std::vector<GlyphKeeping*>& fontsWithNewGlyphs() {
+  static auto* fonts = new std::vector<GlyphKeeping*>;
+  return *fonts;
 }
 
 // fontconfig's best file for a family; empty when that family is not installed.
@@ -207,7 +252,7 @@ FT_Face sharedFace(const FaceChoice& c) {
   return f;
 }
 
-class FreeTypeFont : public FontInstance {
+class FreeTypeFont : public FontInstance, GlyphKeeping {
  public:
   FreeTypeFont(const LOGFONTA& lf, int pixels) : logFont_(lf), pixels_(pixels) {
     face_ = lf.lfFaceName[0] ? lf.lfFaceName : kDefaultWindowsFace;
@@ -221,16 +266,18 @@ class FreeTypeFont : public FontInstance {
     // Measured once on a machine: a font only laid out, or drawn only in
     // characters of its own face, never opens the fallback face, and one
     // never drawn opens no face at all.
-    std::string key = measuresKey();
+    key_ = measuresKey();
     std::string remembered;
-    if (!rememberedMeasures().recall(key, &remembered) || !measures_.read(remembered)) {
+    if (!rememberedMeasures().recall(key_, &remembered) || !measures_.read(remembered)) {
       measure();
-      rememberedMeasures().remember(key, measures_.text());
+      rememberedMeasures().remember(key_, measures_.text());
     }
     em_ = measures_.em;
     fillMetrics(italic);
   }
   ~FreeTypeFont() override {
+    std::vector<GlyphKeeping*>& keeping = fontsWithNewGlyphs();
+    keeping.erase(std::remove(keeping.begin(), keeping.end(), static_cast<GlyphKeeping*>(this)), keeping.end());
     if (fallbackSize_ && fallbackSize_ != faceSize_) FT_Done_Size(fallbackSize_);
     if (faceSize_) FT_Done_Size(faceSize_);
   }
@@ -241,6 +288,11 @@ class FreeTypeFont : public FontInstance {
     if (cp < kDirectGlyphs && direct_[cp]) return *direct_[cp];
     auto it = glyphs_.find(cp);
     if (it != glyphs_.end()) return it->second;
+    if (!glyphsRecalled_) {
+      recallGlyphs();
+      it = glyphs_.find(cp);
+      if (it != glyphs_.end()) return it->second;
+    }
     openFaces();
     Glyph g;
     FT_Face use = face;
@@ -257,9 +309,21 @@ class FreeTypeFont : public FontInstance {
       }
     }
     if (use) render(use, size, index, embolden, &g);
-    const Glyph& made = glyphs_.emplace(cp, std::move(g)).first->second;
-    if (cp < kDirectGlyphs) direct_[cp] = &made;
-    return made;
+    if (!hasNewGlyphs_ && glyphs_.size() < kMostKeptGlyphs) {
+      hasNewGlyphs_ = true;
+      fontsWithNewGlyphs().push_back(this);
+    }
+    return keep(cp, std::move(g));
+  }
+
+  std::pair<std::string, std::string> glyphsToKeep() override {
+    hasNewGlyphs_ = false;
+    std::vector<std::pair<unsigned int, const Glyph*>> all;
+    all.reserve(glyphs_.size());
+    for (const auto& [cp, g] : glyphs_) all.emplace_back(cp, &g);
+    std::sort(all.begin(), all.end());
+    if (all.size() > kMostKeptGlyphs) all.resize(kMostKeptGlyphs);
+    return {key_, glyphsText(all)};
   }
 
   int advance(unsigned int cp) override {
@@ -292,13 +356,28 @@ class FreeTypeFont : public FontInstance {
   // Everything the measures depend on: the library, the files chosen (as
   // they are now on the disk) and how the font uses them.
   std::string measuresKey() const {
-    FT_Int major = 0, minor = 0, patch = 0;
-    FT_Library_Version(library(), &major, &minor, &patch);
     auto file = [](const FaceChoice& c) { return c.file + "#" + std::to_string(c.index) + "@" + pathState(c.file); };
-    return "freetype " + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch) + "|" +
-           file(mainChoice_) + "|" + file(fallbackChoice_) + "|" + std::to_string(pixels_) +
+    return "freetype " + freetypeVersion() + "|" + file(mainChoice_) + "|" + file(fallbackChoice_) + "|" + std::to_string(pixels_) +
            (logFont_.lfHeight > 0 ? "c" : "e") + (emboldenMain_ ? "b" : "") + (emboldenFallback_ ? "B" : "") +
            (slant_ ? "s" : "");
+  }
+
+  const Glyph& keep(unsigned int cp, Glyph&& g) {
+    const Glyph& made = glyphs_.emplace(cp, std::move(g)).first->second;
+    if (cp < kDirectGlyphs) direct_[cp] = &made;
+    return made;
+  }
+
+  // The glyphs an earlier run drew with the same files at the same size,
+  // taken at the first glyph not drawn yet: the faces are opened only for
+  // one they did not draw. Those drawn since stay.
+  void recallGlyphs() {
+    glyphsRecalled_ = true;
+    std::string text;
+    std::vector<std::pair<unsigned int, Glyph>> recalled;
+    if (!rememberedGlyphs().recall(key_, &text) || !readGlyphs(text, &recalled)) return;
+    for (auto& [cp, g] : recalled)
+      if (!glyphs_.count(cp)) keep(cp, std::move(g));
   }
 
   // The main face (or the fallback face standing in for a missing one) at
@@ -407,6 +486,8 @@ class FreeTypeFont : public FontInstance {
     thickness_ = std::max(1, em_ / 14);
   }
 
+  // What it draws is kept between runs (FontGlyphMemory): a change here
+  // changes that file's heading, so that glyphs drawn before are drawn anew.
   void render(FT_Face f, FT_Size size, FT_UInt index, bool embolden, Glyph* g) {
     select(f, size);
     if (FT_Load_Glyph(f, index, FT_LOAD_TARGET_MONO)) return;
@@ -449,6 +530,11 @@ class FreeTypeFont : public FontInstance {
   bool slant_ = false;
   bool fallbackTried_ = false;
   bool facesOpened_ = false;
+  bool glyphsRecalled_ = false;
+  bool hasNewGlyphs_ = false;
+  // More than a start draws; a font that draws more keeps its first ones.
+  static constexpr size_t kMostKeptGlyphs = 512;
+  std::string key_;
   FT_Size faceSize_ = nullptr;
   FT_Size fallbackSize_ = nullptr;
   std::unordered_map<unsigned int, Glyph> glyphs_;
@@ -471,10 +557,7 @@ unsigned int decodeCp949(const unsigned char* text, int remaining, int* bytes) {
 }
 
 const std::string& fontChoiceFile() {
-  static const std::string file = [] {
-    std::string folder = qoplat::privateCacheFolder();
-    return folder.empty() ? std::string() : folder + "font-choices";
-  }();
+  static const std::string file = fontCacheFile("font-choices");
   return file;
 }
 
@@ -606,6 +689,15 @@ std::vector<FontStyle> familyStyles(const char* family) {
 }
 
 bool sameFaceName(const char* a, const char* b) { return sameFace(a, b); }
+
+void keepGlyphsDrawnSoFar() {
+  std::vector<GlyphKeeping*>& fonts = fontsWithNewGlyphs();
+  if (fonts.empty()) return;
+  std::vector<std::pair<std::string, std::string>> lines;
+  for (GlyphKeeping* font : fonts) lines.push_back(font->glyphsToKeep());
+  fonts.clear();
+  rememberedGlyphs().remember(lines);
+}
 
 std::unique_ptr<FontInstance> makeFont(const LOGFONTA& lf, int devicePixelHeight) {
   return std::make_unique<FreeTypeFont>(lf, devicePixelHeight);

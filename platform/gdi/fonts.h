@@ -70,6 +70,12 @@ FontInstance* realizeFont(const LOGFONTA& logFont, int devicePixelHeight);
 // from earlier runs where there are any (tests compare it with the glyphs).
 std::unique_ptr<FontInstance> makeFont(const LOGFONTA& logFont, int devicePixelHeight);
 
+// Keeps the glyphs fonts drew since the last call (not those recalled from
+// earlier runs) for the next processes, which draw them without loading
+// the fonts' files: called as a window goes up, so that what a start draws
+// before its windows are on the screen is drawn from there the next time.
+void keepGlyphsDrawnSoFar();
+
 // The width of a CP949 text drawn in the DC's font, in logical units.
 int textWidth(HDC dc, const char* text, int count);
 

@@ -2,13 +2,16 @@
 #include "platform/x11/x11_backend.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 #include <errno.h>
 #include <poll.h>
 #include <time.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -16,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gdi/fonts.h"
 #include "platform/text/cp949.h"
 #include "platform/window/icons.h"
 #include "platform/window/message_queue.h"
@@ -105,12 +109,19 @@ Atoms::Atoms(Display* d) {
       {"_NET_ACTIVE_WINDOW", &Atoms::netActiveWindow},
       {"_QO_WINDOW_CLASS", &Atoms::qoWindowClass},
   };
-  constexpr int kCount = static_cast<int>(std::size(kNames));
-  char* names[kCount];
-  Atom found[kCount] = {};
-  for (int i = 0; i < kCount; ++i) names[i] = const_cast<char*>(kNames[i].first);
-  XInternAtoms(d, names, kCount, False, found);
-  for (int i = 0; i < kCount; ++i) this->*kNames[i].second = found[i];
+  // Through xcb: Xlib's XInternAtoms reads the connection again for each
+  // answer after all of them have come in one read, two system calls an
+  // atom that find nothing.
+  xcb_connection_t* connection = XGetXCBConnection(d);
+  constexpr size_t kCount = std::size(kNames);
+  xcb_intern_atom_cookie_t asked[kCount];
+  for (size_t i = 0; i < kCount; ++i)
+    asked[i] = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(kNames[i].first)), kNames[i].first);
+  for (size_t i = 0; i < kCount; ++i) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, asked[i], nullptr);
+    this->*kNames[i].second = reply ? reply->atom : None;
+    std::free(reply);
+  }
 }
 
 Backend::Backend(Display* display, int scale)
@@ -172,8 +183,10 @@ void Backend::setHints(HWND window, TopLevel& top) {
   win::Window* w = win::find(window);
   ::Window x = top.xwin;
   // Closing, and the window manager's question whether we still answer.
+  // As XSetWMProtocols sets it, without its look for the atom's name.
   Atom protocols[] = {atoms_.wmDeleteWindow, atoms_.netWmPing};
-  XSetWMProtocols(display_, x, protocols, 2);
+  XChangeProperty(display_, x, atoms_.wmProtocols, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(protocols), 2);
   // Each application is its own program to the desktop (task bar grouping,
   // window rules): named after the launcher it was started as.
   std::string name = programName(), className = name;
@@ -260,6 +273,7 @@ void Backend::setTitle(HWND window, ::Window xwin) {
   }
   XTextProperty text{};
   char* list[] = {utf8.data()};
+  useUtf8Locale();
   if (Xutf8TextListToTextProperty(display_, list, 1, XStdICCTextStyle, &text) >= 0) {
     XSetWMName(display_, xwin, &text);
     XFree(text.value);
@@ -520,6 +534,8 @@ void Backend::mapPainted(HWND window, TopLevel& top) {
   }
   top.pictureCurrent = picture != None;
   top.pictureUntil = top.pushedFrom = 0;
+  // The next start draws the same glyphs from what is kept, up to here.
+  gdi::keepGlyphsDrawnSoFar();
   // A window kept above the others (the logo) stays above one that goes up
   // after it: that one goes up just under it. (The main window went up
   // over the logo and hid it for all of its two seconds.)

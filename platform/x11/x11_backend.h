@@ -102,6 +102,12 @@ class SelectionClipboard {
   bool primaryToClaim_ = false;
 };
 
+// Makes the C library's character type UTF-8 (the user's own locale when
+// it is UTF-8), once, for what Xlib converts through its locale: the input
+// method's text, and a title with characters of neither ASCII nor KS X 1001.
+// Defined in x11_input_method.cpp.
+void useUtf8Locale();
+
 // The input method (XIM): its input context per top-level window and the
 // Korean composition it reports. Defined in x11_input_method.cpp.
 class InputMethod {

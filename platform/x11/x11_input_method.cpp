@@ -99,15 +99,23 @@ bool offered(XIM im, XIMStyle style) {
 
 void preferInputStyle(InputStyle style) { preferredStyle() = style; }
 
-InputMethod::InputMethod(Display* display) : display_(display) {
-  // The input method speaks the locale's encoding; ours must be UTF-8 for
-  // Korean text (no Korean locale is needed), as must the window titles.
+void useUtf8Locale() {
+  static bool done = false;
+  if (done) return;
+  done = true;
   if (!utf8Locale() && (!std::setlocale(LC_CTYPE, "") || !utf8Locale())) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
+
+InputMethod::InputMethod(Display* display) : display_(display) {}
 
 void InputMethod::open() {
   if (opened_) return;
   opened_ = true;
+  // The input method speaks the locale's encoding; ours must be UTF-8 for
+  // Korean text (no Korean locale is needed). Set here, when the program
+  // first waits for the person, not as the display opens: the first
+  // windows need no locale, and loading it is files read before them.
+  useUtf8Locale();
   // Xlib reads its locale here, not when the display opens: the first
   // window need not wait for it.
   localeSupported_ = XSupportsLocale();
