@@ -87,6 +87,53 @@ void moveSizeLoop(HWND hwnd, int edge, POINT start) {
   if (find(hwnd)) SendMessageA(hwnd, WM_EXITSIZEMOVE, 0, 0);
 }
 
+// Moving by the keys (the window menu's Move): each arrow moves the window
+// 8 pixels, Enter or a click leaves it there, Escape puts it back.
+void keyMoveLoop(HWND hwnd) {
+  Window* w = find(hwnd);
+  if (!w) return;
+  const RECT orig = w->rect;
+  RECT r = orig;
+  SendMessageA(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+  for (;;) {
+    MSG m;
+    if (!PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (!WaitMessage()) break;
+      continue;
+    }
+    if (m.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(m.wParam));
+      break;
+    }
+    bool click = m.message == WM_LBUTTONDOWN || m.message == WM_RBUTTONDOWN || m.message == WM_NCLBUTTONDOWN ||
+                 m.message == WM_NCRBUTTONDOWN;
+    if (click || (m.message == WM_KEYDOWN && m.wParam == VK_RETURN)) break;
+    if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) {
+      r = orig;
+      SetWindowPos(hwnd, nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      break;
+    }
+    if (m.message == WM_KEYDOWN) {
+      int dx = m.wParam == VK_LEFT ? -8 : m.wParam == VK_RIGHT ? 8 : 0;
+      int dy = m.wParam == VK_UP ? -8 : m.wParam == VK_DOWN ? 8 : 0;
+      if (dx || dy) {
+        r = RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+        SendMessageA(hwnd, WM_MOVING, 0, reinterpret_cast<LPARAM>(&r));
+        SetWindowPos(hwnd, nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (!find(hwnd)) return;
+      }
+      continue;
+    }
+    // The keys belong to the move; what else comes is handled as usual.
+    if (m.message == WM_KEYUP || m.message == WM_CHAR || m.message == WM_SYSKEYDOWN || m.message == WM_SYSKEYUP ||
+        m.message == WM_SYSCHAR)
+      continue;
+    DispatchMessageA(&m);
+    if (!find(hwnd)) return;
+  }
+  if (find(hwnd)) SendMessageA(hwnd, WM_EXITSIZEMOVE, 0, 0);
+}
+
 void ncButtonDown(HWND hwnd, int hit, POINT screen) {
   Window* w = find(hwnd);
   if (!w) return;
@@ -242,6 +289,11 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
         case SC_MOVE:
         case SC_SIZE:
+          // Move chosen in the window menu: by the keys.
+          if (wParam == SC_MOVE && !(w->style & (WS_MAXIMIZE | WS_MINIMIZE))) {
+            keyMoveLoop(hwnd);
+            return 0;
+          }
           if (!(w->style & (WS_MAXIMIZE | WS_MINIMIZE)))
             moveSizeLoop(hwnd, (wParam & 0xFFF0) == SC_MOVE ? 0 : static_cast<int>(wParam & 0x000F),
                          POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});

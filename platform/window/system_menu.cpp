@@ -26,6 +26,7 @@ std::unordered_map<uint32_t, HMENU>& windowMenus() {
 HMENU makeWindowMenu() {
   HMENU menu = CreatePopupMenu();
   AppendMenuA(menu, MF_STRING, SC_RESTORE, "이전 크기로(&R)");
+  AppendMenuA(menu, MF_STRING, SC_MOVE, "이동(&M)");
   AppendMenuA(menu, MF_STRING, SC_MINIMIZE, "최소화(&N)");
   AppendMenuA(menu, MF_STRING, SC_MAXIMIZE, "최대화(&X)");
   AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
@@ -64,6 +65,7 @@ void openSystemMenu(HWND window, bool byMouse) {
   HMENU menu = GetSystemMenu(window, FALSE);
   bool maximised = w->style & WS_MAXIMIZE, minimised = w->style & WS_MINIMIZE;
   enableCommand(menu, SC_RESTORE, maximised || minimised);
+  enableCommand(menu, SC_MOVE, !maximised && !minimised);
   enableCommand(menu, SC_MINIMIZE, (w->style & WS_MINIMIZEBOX) && !minimised);
   enableCommand(menu, SC_MAXIMIZE, (w->style & WS_MAXIMIZEBOX) && !maximised);
   // Under the caption's left end, where its icon is.

@@ -1,8 +1,8 @@
 // The window menu of a top-level window: opened by a click on the caption's
 // icon, a right click on the caption and Alt+Space, its items following the
-// window's state, the choice carried out; a Close the program greyed refuses
-// Alt+F4 until the menu is reverted; a window keeping the caption's right
-// press to itself keeps the menu shut.
+// window's state, the choice carried out (Move by the arrow keys); a Close
+// the program greyed refuses Alt+F4 until the menu is reverted; a window
+// keeping the caption's right press to itself keeps the menu shut.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -127,6 +127,46 @@ TEST(SystemMenu, ItsItemsFollowTheWindowsStateAndMinimiseIsCarriedOut) {
   ui.runUntilIdle();
   EXPECT_TRUE((GetMenuState(GetSystemMenu(fixed, FALSE), SC_MAXIMIZE, MF_BYCOMMAND) & MF_GRAYED) != 0);
   DestroyWindow(fixed);
+  DestroyWindow(top);
+}
+
+// Move chosen with the keys: each arrow moves the window 8 pixels, Enter
+// leaves it there, Escape puts it back where it stood.
+TEST(SystemMenu, MoveFollowsTheArrowsUntilEnterOrEscape) {
+  MessageLog log;
+  qoplat::testkit::UiDriver ui;
+  HWND top = qotest::makeTopLevel();
+  ui.runUntilIdle();
+  for (int finish : {VK_RETURN, VK_ESCAPE}) {
+    SetActiveWindow(top);
+    SetFocus(top);
+    RECT before{};
+    GetWindowRect(top, &before);
+    ui.answerMenus({SC_MOVE});
+    ui.pressKey(VK_SPACE, {VK_MENU});
+    ui.pressKey(VK_RIGHT);
+    ui.pressKey(VK_RIGHT);
+    ui.pressKey(VK_DOWN);
+    ui.pressKey(finish);
+    ui.runUntilIdle();
+    RECT after{};
+    GetWindowRect(top, &after);
+    if (finish == VK_RETURN) {
+      EXPECT_EQ(after.left, before.left + 16);
+      EXPECT_EQ(after.top, before.top + 8);
+    } else {
+      EXPECT_EQ(after.left, before.left);
+      EXPECT_EQ(after.top, before.top);
+    }
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
+  }
+  // A maximised window does not move.
+  ShowWindow(top, SW_SHOWMAXIMIZED);
+  SetFocus(top);
+  ui.answerMenus({0});
+  ui.pressKey(VK_SPACE, {VK_MENU});
+  ui.runUntilIdle();
+  EXPECT_TRUE(GetMenuState(GetSystemMenu(top, FALSE), SC_MOVE, MF_BYCOMMAND) & MF_GRAYED);
   DestroyWindow(top);
 }
 
