@@ -9,6 +9,7 @@
 #include "platform/window/backend.h"
 #include "platform/window/beep.h"
 #include "platform/window/caret.h"
+#include "platform/window/menu_data.h"
 #include "platform/window/menus.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/nonclient.h"
@@ -18,6 +19,10 @@
 
 namespace qoplat::win {
 namespace {
+
+// The window whose caption the right button went down on, through this
+// procedure: its release there opens the window menu.
+HWND captionRightPress{};
 
 HBRUSH classBrush(HBRUSH b) {
   // Class backgrounds may name a system colour as its index plus one.
@@ -79,6 +84,53 @@ void moveSizeLoop(HWND hwnd, int edge, POINT start) {
     if (!find(hwnd)) return;
   }
   if (GetCapture() == hwnd) ReleaseCapture();
+  if (find(hwnd)) SendMessageA(hwnd, WM_EXITSIZEMOVE, 0, 0);
+}
+
+// Moving by the keys (the window menu's Move): each arrow moves the window
+// 8 pixels, Enter or a click leaves it there, Escape puts it back.
+void keyMoveLoop(HWND hwnd) {
+  Window* w = find(hwnd);
+  if (!w) return;
+  const RECT orig = w->rect;
+  RECT r = orig;
+  SendMessageA(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+  for (;;) {
+    MSG m;
+    if (!PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (!WaitMessage()) break;
+      continue;
+    }
+    if (m.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(m.wParam));
+      break;
+    }
+    bool click = m.message == WM_LBUTTONDOWN || m.message == WM_RBUTTONDOWN || m.message == WM_NCLBUTTONDOWN ||
+                 m.message == WM_NCRBUTTONDOWN;
+    if (click || (m.message == WM_KEYDOWN && m.wParam == VK_RETURN)) break;
+    if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) {
+      r = orig;
+      SetWindowPos(hwnd, nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      break;
+    }
+    if (m.message == WM_KEYDOWN) {
+      int dx = m.wParam == VK_LEFT ? -8 : m.wParam == VK_RIGHT ? 8 : 0;
+      int dy = m.wParam == VK_UP ? -8 : m.wParam == VK_DOWN ? 8 : 0;
+      if (dx || dy) {
+        r = RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+        SendMessageA(hwnd, WM_MOVING, 0, reinterpret_cast<LPARAM>(&r));
+        SetWindowPos(hwnd, nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (!find(hwnd)) return;
+      }
+      continue;
+    }
+    // The keys belong to the move; what else comes is handled as usual.
+    if (m.message == WM_KEYUP || m.message == WM_CHAR || m.message == WM_SYSKEYDOWN || m.message == WM_SYSKEYUP ||
+        m.message == WM_SYSCHAR)
+      continue;
+    DispatchMessageA(&m);
+    if (!find(hwnd)) return;
+  }
   if (find(hwnd)) SendMessageA(hwnd, WM_EXITSIZEMOVE, 0, 0);
 }
 
@@ -228,13 +280,20 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
         case SC_CLOSE:
-          if (!(w->cls && (w->cls->style & CS_NOCLOSE))) SendMessageA(hwnd, WM_CLOSE, 0, 0);
+          if (!(w->cls && (w->cls->style & CS_NOCLOSE)) && systemCommandAllowed(hwnd, SC_CLOSE))
+            SendMessageA(hwnd, WM_CLOSE, 0, 0);
           return 0;
+        case SC_MOUSEMENU: openSystemMenu(hwnd, true); return 0;
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); return 0;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
         case SC_MOVE:
         case SC_SIZE:
+          // Move chosen in the window menu: by the keys.
+          if (wParam == SC_MOVE && !(w->style & (WS_MAXIMIZE | WS_MINIMIZE))) {
+            keyMoveLoop(hwnd);
+            return 0;
+          }
           if (!(w->style & (WS_MAXIMIZE | WS_MINIMIZE)))
             moveSizeLoop(hwnd, (wParam & 0xFFF0) == SC_MOVE ? 0 : static_cast<int>(wParam & 0x000F),
                          POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -245,9 +304,14 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
           return 0;
         case SC_KEYMENU: {
           // F10 or Alt alone opens the first menu; Alt with a letter the item it marks.
+          unsigned char key = static_cast<unsigned char>(lParam);
+          // Alt+Space: the window menu.
+          if (key == ' ') {
+            openSystemMenu(hwnd, false);
+            return 0;
+          }
           if (!hasMenuBar(w)) return 0;
           HMENU bar(static_cast<uint32_t>(w->id));
-          unsigned char key = static_cast<unsigned char>(lParam);
           int item = key ? menuBarMnemonic(bar, key) : 0;
           if (item < 0) {
             // No item has the letter: the window may say which (WM_MENUCHAR).
@@ -267,6 +331,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         SetActiveWindow(topLevelOf(w)->self);
         if (static_cast<int>(wParam) == HTCAPTION && find(hwnd))
           SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+        else if (find(hwnd))
+          SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam);
         return 0;
       }
       if (static_cast<int>(wParam) >= HTLEFT && static_cast<int>(wParam) <= HTBOTTOMRIGHT && (w->style & WS_THICKFRAME)) {
@@ -289,10 +355,23 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       SendMessageA(hwnd, WM_CONTEXTMENU, static_cast<WPARAM>(hwnd.id), MAKELPARAM(p.x, p.y));
       return 0;
     }
+    case WM_NCRBUTTONDOWN:
+      // A window that keeps this press to itself keeps its caption's menu shut.
+      captionRightPress = (static_cast<int>(wParam) == HTCAPTION || static_cast<int>(wParam) == HTSYSMENU) ? hwnd : HWND{};
+      return 0;
     case WM_NCRBUTTONUP:
       SendMessageA(hwnd, WM_CONTEXTMENU, static_cast<WPARAM>(hwnd.id), lParam);
       return 0;
     case WM_CONTEXTMENU:
+      // A right click on a caption: the window menu.
+      if (!(w->style & WS_CHILD)) {
+        bool pressedHere = captionRightPress == hwnd;
+        captionRightPress = HWND{};
+        LRESULT hit = SendMessageA(hwnd, WM_NCHITTEST, 0, lParam);
+        if (pressedHere && (hit == HTCAPTION || hit == HTSYSMENU)) openSystemMenu(hwnd, false);
+        return 0;
+      }
+      [[fallthrough]];
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
       if ((w->style & WS_CHILD) && w->parent) return SendMessageA(w->parent, message, wParam, lParam);
@@ -306,7 +385,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         SendMessageA(topLevelOf(w)->self, WM_SYSCOMMAND, SC_KEYMENU, 0);
       return 0;
     case WM_SYSCHAR:
-      if (wParam != ' ' && wParam != 27 && (lParam & (1 << 29)))
+      if (wParam != 27 && (lParam & (1 << 29)))
         SendMessageA(topLevelOf(w)->self, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam & 0xFF));
       return 0;
     case WM_IME_COMPOSITION:

@@ -66,4 +66,12 @@ void showBarItemSelected(HWND window, int position, bool dropped);
 // in `click`, to do what it does without a menu once the menu is left).
 bool walkMenuBar(HWND window, int& position, MSG* click);
 
+// The window menu (system_menu.cpp): opened under the caption's icon, its
+// pop-up tracked with WM_INITMENUPOPUP saying it is the window menu; a
+// command the program greyed in it is refused; forgotten with its window.
+UINT trackWindowMenu(HMENU menu, HWND owner, POINT at);
+void openSystemMenu(HWND window, bool byMouse);
+bool systemCommandAllowed(HWND window, UINT command);
+void systemMenuWindowDestroyed(HWND window);
+
 }  // namespace qoplat::win

@@ -81,8 +81,10 @@ void destroyMenu(HMENU h) {
 
 // Opens a pop-up: the owner prepares it, then the chooser's answer or the
 // person using the pop-up window picks an item.
-UINT runPopup(HMENU popup, HWND owner, int position, bool notify, POINT at, bool fromBar, int* barStep) {
-  if (notify) SendMessageA(owner, WM_INITMENUPOPUP, static_cast<WPARAM>(popup.id), MAKELPARAM(position, FALSE));
+UINT runPopup(HMENU popup, HWND owner, int position, bool notify, POINT at, bool fromBar, int* barStep,
+              bool windowMenu = false) {
+  if (notify)
+    SendMessageA(owner, WM_INITMENUPOPUP, static_cast<WPARAM>(popup.id), MAKELPARAM(position, windowMenu ? TRUE : FALSE));
   if (!menus().get(popup.id)) return 0;
   UINT chosen = chooser() ? chooser()(popup, owner) : kMenuTrack;
   if (chosen == kMenuTrack) return trackPopup(popup, owner, at, fromBar, barStep);
@@ -95,6 +97,10 @@ UINT runPopup(HMENU popup, HWND owner, int position, bool notify, POINT at, bool
 }  // namespace
 
 Menu* menuData(HMENU menu) { return menus().get(menu.id); }
+
+UINT trackWindowMenu(HMENU menu, HWND owner, POINT at) {
+  return findMenu(menu) ? runPopup(menu, owner, 0, true, at, false, nullptr, true) : 0;
+}
 
 void measureOwnerDrawn(HMENU menu, HWND owner) {
   Menu* m = menus().get(menu.id);
@@ -298,6 +304,7 @@ int menuBarMnemonic(HMENU menu, unsigned char key) {
 }
 
 void menuWindowDestroyed(Window* w) {
+  systemMenuWindowDestroyed(w->self);
   if (!(w->style & WS_CHILD) && w->id) {
     destroyMenu(HMENU(static_cast<uint32_t>(w->id)));
     w->id = 0;
@@ -470,8 +477,6 @@ BOOL DrawMenuBar(HWND window) {
   sendFramePaint(w);
   return TRUE;
 }
-
-HMENU GetSystemMenu(HWND, BOOL) { return nullptr; }
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   if (!findMenu(menu) || !findOrFail(owner)) return FALSE;

@@ -169,6 +169,7 @@
 #define SC_VSCROLL 0xF070
 #define SC_HSCROLL 0xF080
 #define SC_CLOSE 0xF060
+#define SC_MOUSEMENU 0xF090
 #define SC_KEYMENU 0xF100
 #define SC_RESTORE 0xF120
 

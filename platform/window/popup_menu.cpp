@@ -509,6 +509,11 @@ Act onChar(Tracking& t, unsigned char c, UINT* chosen) {
   return Act::None;
 }
 
+bool isImeMessage(UINT msg) {
+  return msg == WM_IME_STARTCOMPOSITION || msg == WM_IME_COMPOSITION || msg == WM_IME_ENDCOMPOSITION ||
+         msg == WM_IME_CHAR;
+}
+
 bool isMouse(UINT msg) {
   return (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK);
 }
@@ -614,6 +619,9 @@ UINT trackPopup(HMENU popup, HWND owner, POINT at, bool fromBar, int* barStep) {
       } else if (isMouse(m.message)) {
         act = onMouse(t, m, fromBar, barStep, &chosen);
       } else if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP) {
+      } else if (isImeMessage(m.message)) {
+        // What the input method builds is typed at the menu: the field
+        // behind it must not take it.
       } else {
         DispatchMessageA(&m);
       }

@@ -131,6 +131,27 @@ void liftOwnedWindows(Window* owner) {
   list.insert(at, owned.begin(), owned.end());
 }
 
+// The siblings below a child that was hidden or moved, where the child
+// stood and stands no more: they show there what they draw, so they (and
+// their children) paint it again. The parent's own paint leaves them out
+// when it clips its children.
+void paintUncoveredSiblings(Window* parent, Window* w, const RECT& oldRect, bool stillShown) {
+  qoplat::Region uncovered(oldRect);
+  if (stillShown) uncovered.subtract(w->rect);
+  if (uncovered.empty()) return;
+  const std::vector<HWND> siblings = parent->children;
+  auto below = std::find(siblings.begin(), siblings.end(), w->self);
+  if (below == siblings.end()) return;
+  for (++below; below != siblings.end(); ++below) {
+    Window* s = find(*below);
+    if (!s || !(s->style & WS_VISIBLE) || !uncovered.overlaps(s->rect)) continue;
+    s->frameNeeded = true;
+    qoplat::Region part(uncovered);
+    part.offset(-(s->rect.left + s->client.left), -(s->rect.top + s->client.top));
+    invalidateUncovered(s, part);
+  }
+}
+
 }  // namespace
 
 void placeTopLevelOnTop(Window* w) {
@@ -332,7 +353,10 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
 
   if (!(flags & SWP_NOREDRAW)) {
     Window* parent = find(w->parent);
-    if (parent && wasVisible && (moved || sized || !visible)) invalidateArea(parent, oldRect);
+    if (parent && wasVisible && (moved || sized || !visible)) {
+      invalidateArea(parent, oldRect);
+      paintUncoveredSiblings(parent, w, oldRect, visible);
+    }
     if (visible) {
       bool whole = !wasVisible || (w->parent && moved) || (flags & SWP_FRAMECHANGED);
       UINT cs = w->cls ? w->cls->style : 0;

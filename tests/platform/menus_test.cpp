@@ -216,3 +216,31 @@ TEST(Menus, PopupMenuFollowsTheKeyboard) {
   EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, w, nullptr), 0);
   DestroyMenu(popup);
 }
+
+// What the input method builds while a pop-up menu is open is the person's
+// try at the menu's letters: none of it reaches the field behind the menu.
+TEST(Menus, KoreanTypedAtAnOpenMenuStaysOutOfTheFieldBehindIt) {
+  MessageLog log;
+  qoplat::testkit::UiDriver ui;
+  HWND w = qotest::makeTopLevel();
+  HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 24, w,
+                              HMENU(static_cast<uint32_t>(5)), nullptr, nullptr);
+  ui.runUntilIdle();
+  SetFocus(edit);
+  HMENU popup = CreatePopupMenu();
+  AppendMenuA(popup, MF_STRING, 1, "최대화(&X)");
+  ui.compose({"ㅌ"});
+  ui.compose({"ㄱ", "가"});
+  ui.pressKey(VK_ESCAPE);
+  EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, w, nullptr), 0);
+  ui.runUntilIdle();
+  char text[16] = {};
+  GetWindowTextA(edit, text, sizeof text);
+  EXPECT_STREQ(text, "");
+  // Closed, the field takes what is typed again.
+  ui.compose({"ㄴ", "나"});
+  ui.runUntilIdle();
+  GetWindowTextA(edit, text, sizeof text);
+  EXPECT_STREQ(text, "나");
+  DestroyMenu(popup);
+}

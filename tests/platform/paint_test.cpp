@@ -128,6 +128,35 @@ TEST(Paint, InvalidatingAParentReachesChildrenUnlessItClipsThem) {
   }
 }
 
+// A child hidden or moved off a sibling under it (a drop-down list laid
+// over a cell's editor) uncovers part of that sibling, which paints it
+// again even where the parent clips its children; the parent's own paint
+// does not reach there.
+TEST(Paint, AChildHiddenOrMovedPaintsTheSiblingItUncoveredAgain) {
+  MessageLog log;
+  qoplat::testkit::UiDriver ui;
+  const COLORREF window = GetSysColor(COLOR_WINDOW);
+  for (bool hide : {true, false}) {
+    HWND top = qotest::makeTopLevel("QoTestRecorder", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, 200, 200});
+    HWND under = qotest::makeChild(top, 1, RECT{10, 10, 110, 40});
+    HWND cover = qotest::makeChild(top, 2, RECT{20, 10, 120, 40});
+    SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ui.runUntilIdle();
+    HDC dc = GetDC(cover);
+    fill(dc, RECT{0, 0, 100, 30}, RGB(0, 0, 255));
+    ReleaseDC(cover, dc);
+    ASSERT_EQ(ui.pixel(top, 50, 20), RGB(0, 0, 255)) << hide;
+    if (hide)
+      ShowWindow(cover, SW_HIDE);
+    else
+      MoveWindow(cover, 20, 100, 100, 30, TRUE);
+    ui.runUntilIdle();
+    EXPECT_EQ(ui.pixel(top, 50, 20), window) << hide;    // the sibling's own background again
+    EXPECT_EQ(ui.pixel(under, 40, 10), window) << hide;
+    DestroyWindow(top);
+  }
+}
+
 TEST(Paint, ScrollWindowExMovesPixelsAndInvalidatesTheUncoveredStrip) {
   MessageLog log;
   qoplat::testkit::UiDriver ui;

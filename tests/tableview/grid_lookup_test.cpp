@@ -6,6 +6,7 @@
 
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "controls/button.h"
 #include "controls/column_combo.h"
@@ -84,6 +85,45 @@ TEST_F(GridLookup, TheButtonDropsTheSourceAndTheChoiceFillsTheCell) {
   EXPECT_FALSE(list->isDropped());
   EXPECT_EQ(grid->recStatus(), REC_IDLE);
   EXPECT_TRUE(boxes.shown().empty());
+}
+
+// The list dropped by Alt+Down from a cell being edited lies over the
+// cell's editor and button; closed with Esc it leaves them showing what
+// they hold, not the list's field.
+TEST_F(GridLookup, TheListClosedWithEscLeavesTheCellsEditorShowingItsText) {
+  ASSERT_NE(openOrders(), nullptr) << message();
+  grid->setFocus();
+  ui.runUntilIdle();
+  press(VK_RIGHT);
+  choose(1);  // 가족 into the first row, written on leaving it
+  press(VK_DOWN);
+  press(VK_UP);
+  ASSERT_EQ(storedOrder(0, 1), "가족");
+  RECT cell{};
+  grid->painter.editRect(&cell, 1, 0);
+  ui.click(grid->wnd(), (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+  ui.runUntilIdle();
+  ASSERT_TRUE(IsWindowVisible(grid->cellEdit.cellEditor()->wnd()));
+  ASSERT_EQ(GetFocus(), grid->cellEdit.cellEditor()->wnd());
+  ui.pressKey(VK_DOWN, {VK_MENU});
+  ui.runUntilIdle();
+  ASSERT_TRUE(grid->cellEdit.lookupCombo()->isDropped());
+  ui.pressKey(VK_ESCAPE);
+  ui.runUntilIdle();
+  ASSERT_EQ(GetFocus(), grid->cellEdit.cellEditor()->wnd());
+  ASSERT_FALSE(grid->cellEdit.lookupCombo()->isDropped());
+  ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_lookup_closed_by_escape.png"));
+  // The cell and its button as shown, against the same drawn anew whole.
+  RECT shown{cell.left, cell.top, cell.right + 20, cell.bottom};
+  std::vector<COLORREF> before;
+  for (int y = shown.top; y < shown.bottom; ++y)
+    for (int x = shown.left; x < shown.right; ++x) before.push_back(ui.pixel(grid->wnd(), x, y));
+  RedrawWindow(frameWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  ui.runUntilIdle();
+  size_t differing = 0, i = 0;
+  for (int y = shown.top; y < shown.bottom; ++y)
+    for (int x = shown.left; x < shown.right; ++x) differing += before[i++] != ui.pixel(grid->wnd(), x, y);
+  EXPECT_EQ(differing, 0u);
 }
 
 TEST_F(GridLookup, FetchedFieldsGoToTheReceivingOnesAndTheCellTakesTheFirstShown) {
