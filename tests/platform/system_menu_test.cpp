@@ -36,6 +36,16 @@ int countOf(const MessageLog& log, HWND window, UINT message) {
   return static_cast<int>(std::count(m.begin(), m.end(), message));
 }
 
+// The window's menu opened by Alt+Space with the window active and
+// focused, and answered with the command (0: dismissed).
+void altSpaceAnswered(qoplat::testkit::UiDriver& ui, HWND window, UINT command) {
+  SetActiveWindow(window);
+  SetFocus(window);
+  ui.answerMenus({command});
+  ui.pressKey(VK_SPACE, {VK_MENU});
+  ui.runUntilIdle();
+}
+
 }  // namespace
 
 TEST(SystemMenu, OpensFromTheIconTheCaptionAndAltSpaceAndCarriesOutTheChoice) {
@@ -98,33 +108,22 @@ TEST(SystemMenu, ItsItemsFollowTheWindowsStateAndMinimiseIsCarriedOut) {
   qoplat::testkit::UiDriver ui;
   HWND top = qotest::makeTopLevel();
   ui.runUntilIdle();
-  SetActiveWindow(top);
-  SetFocus(top);
   HMENU menu = GetSystemMenu(top, FALSE);
   auto grey = [&](UINT command) { return (GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED) != 0; };
-  ui.answerMenus({0});
-  ui.pressKey(VK_SPACE, {VK_MENU});
-  ui.runUntilIdle();
+  altSpaceAnswered(ui, top, 0);
   EXPECT_TRUE(grey(SC_RESTORE));
   EXPECT_FALSE(grey(SC_MINIMIZE));
   EXPECT_FALSE(grey(SC_MAXIMIZE));
   EXPECT_FALSE(grey(SC_CLOSE));
   ShowWindow(top, SW_SHOWMAXIMIZED);
-  SetFocus(top);
-  ui.answerMenus({SC_MINIMIZE});
-  ui.pressKey(VK_SPACE, {VK_MENU});
-  ui.runUntilIdle();
+  altSpaceAnswered(ui, top, SC_MINIMIZE);
   EXPECT_FALSE(grey(SC_RESTORE));
   EXPECT_TRUE(grey(SC_MAXIMIZE));
   EXPECT_TRUE(IsIconic(top));
   // A window without a maximise box offers none.
   HWND fixed = qotest::makeTopLevel("QoTestRecorder", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE);
   ui.runUntilIdle();
-  SetActiveWindow(fixed);
-  SetFocus(fixed);
-  ui.answerMenus({0});
-  ui.pressKey(VK_SPACE, {VK_MENU});
-  ui.runUntilIdle();
+  altSpaceAnswered(ui, fixed, 0);
   EXPECT_TRUE((GetMenuState(GetSystemMenu(fixed, FALSE), SC_MAXIMIZE, MF_BYCOMMAND) & MF_GRAYED) != 0);
   DestroyWindow(fixed);
   DestroyWindow(top);
@@ -162,10 +161,7 @@ TEST(SystemMenu, MoveFollowsTheArrowsUntilEnterOrEscape) {
   }
   // A maximised window does not move.
   ShowWindow(top, SW_SHOWMAXIMIZED);
-  SetFocus(top);
-  ui.answerMenus({0});
-  ui.pressKey(VK_SPACE, {VK_MENU});
-  ui.runUntilIdle();
+  altSpaceAnswered(ui, top, 0);
   EXPECT_TRUE(GetMenuState(GetSystemMenu(top, FALSE), SC_MOVE, MF_BYCOMMAND) & MF_GRAYED);
   DestroyWindow(top);
 }
