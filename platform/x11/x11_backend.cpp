@@ -22,7 +22,6 @@
 #include "platform/gdi/fonts.h"
 #include "platform/text/cp949.h"
 #include "platform/window/icons.h"
-#include "platform/window/menus.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window_state.h"
 #include "platform/window/window_styles.h"
@@ -611,8 +610,7 @@ bool Backend::processEvents() {
     XNextEvent(display_, &event);
     any = true;
     if (event.type == KeyPress && event.xkey.keycode && !event.xkey.send_event) inputMethod_.keyPressed();
-    bool keysToMenu = (event.type == KeyPress || event.type == KeyRelease) && !win::openPopupMenuWindows().empty();
-    if (inputMethod_.filter(event, keysToMenu)) continue;
+    if (inputMethod_.filter(event)) continue;
     handle(event);
   }
   return any;
@@ -644,7 +642,6 @@ bool Backend::waitForInput(DWORD milliseconds) { return waitForInputOr(milliseco
 bool Backend::waitForInputOr(DWORD milliseconds, pollfd* others, int count) {
   for (int i = 0; i < count; ++i) others[i].revents = 0;
   followActivationAndCapture();
-  handOnHeldCommits();
   // A look for input between two messages is no wait: paints may be due.
   flushDamage(milliseconds == 0 ? FlushMoment::Look : FlushMoment::Wait);
   clipboard_.claimPrimary();

@@ -151,11 +151,8 @@ class InputMethod {
   // input method now when one of our windows has the keys, else when one
   // takes them.
   void askMode(bool native);
-  // True when the input method took the event. Keys typed while a menu is
-  // tracked (keysToMenu) are not handed to it: they choose the menu's items
-  // by their letters whatever its mode, and it keeps what it was building
-  // and its mode for the field when the menu closes.
-  bool filter(XEvent& event, bool keysToMenu = false);
+  // True when the input method took the key event.
+  bool filter(XEvent& event);
   // A key press that reached us: the committed text (UTF-8) and keysym.
   void lookup(XKeyPressedEvent& event, std::string* utf8, KeySym* keysym);
 
@@ -396,14 +393,6 @@ class Backend : public DisplayBackend {
   // Keys let go without a message (virtual-key codes), whose releases are
   // then no news.
   std::set<int> letGone_;
-  // Text the input method committed while a menu was tracked, for the
-  // window it was typed in once the menu has closed.
-  struct HeldCommit {
-    std::string utf8;
-    HWND to;
-  };
-  std::vector<HeldCommit> heldForMenu_;
-  void handOnHeldCommits();
   bool keysGrabbedElsewhere_ = false;
   void letGoOfKeys(bool everything);
   HWND keysTo_;
