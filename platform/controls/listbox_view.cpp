@@ -28,8 +28,12 @@ int ListBox::clientWidth() const {
 }
 
 int ListBox::textItemHeight() const {
-  int height = std::max<int>(fontMetrics(hwnd, font).tmHeight, 1);
-  return combo ? height + 2 : height;
+  const TEXTMETRICA metrics = fontMetrics(hwnd, font);
+  int height = std::max<int>(metrics.tmHeight, 1);
+  // A face without internal leading (Baekmuk Gulim) fills its whole cell
+  // with the tops of its Hangul, which the focus rectangle on the item's
+  // edge would cut.
+  return combo || metrics.tmInternalLeading == 0 ? height + 2 : height;
 }
 
 int ListBox::itemHeightOf(int index) const { return variable() && valid(index) ? items[index].height : itemHeight; }

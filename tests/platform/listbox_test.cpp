@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/system_colors.h"
+#include "platform/gdi/text.h"
+#include "platform/window/window.h"
 #include "tests/platform/list_controls.h"
 
 using qotest::addAll;
@@ -15,15 +20,14 @@ struct ListBox : qotest::ListControls {
   HWND list;
   // A list 150 wide with room for six items of the default font.
   HWND make(DWORD style, std::initializer_list<const char*> texts = {}, int rows = 6) {
-    list = create("listbox", WS_BORDER | WS_VSCROLL | style, RECT{10, 10, 160, 10 + rows * itemHeight() + 2});
+    list = create("listbox", WS_BORDER | WS_VSCROLL | style, RECT{10, 10, 160, 20});
+    SetWindowPos(list, nullptr, 0, 0, 150, rows * itemHeight() + 2, SWP_NOMOVE | SWP_NOZORDER);
     addAll(list, texts);
     ui.runUntilIdle();
     clear();
     return list;
   }
-  static int itemHeight() {
-    return qoplat::controls::fontMetrics(HWND(), HFONT()).tmHeight;
-  }
+  int itemHeight() const { return static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0)); }
   POINT centre(int index) {
     RECT r{};
     SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
@@ -440,6 +444,51 @@ TEST_F(ListBox, KeysGoToTheOwnerFirstWhenAsked) {
   EXPECT_EQ(LOWORD(keys[1].wParam), VK_DOWN);
   EXPECT_EQ(HIWORD(keys[1].wParam), 0);  // the caret
   EXPECT_EQ(qoplat::controls::windowParam(keys[1].lParam), list);
+}
+
+// The dialogs' face (굴림 at 12 pixels, Baekmuk Gulim) has no internal
+// leading and its Hangul reach the top of its cell: each item keeps a row
+// above and below its letters, so that the caret item's focus rectangle,
+// drawn on the item's edge, leaves every letter whole.
+TEST_F(ListBox, TheFocusRectangleKeepsOffTheLettersOfAFaceWithoutLeading) {
+  HFONT gulim = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, HANGUL_CHARSET, 0, 0, 0, 0, "굴림");
+  make(LBS_NOTIFY | LBS_MULTIPLESEL | LBS_NOINTEGRALHEIGHT, {"번호", "일자", "종류", "내용"});
+  SendMessageA(list, WM_SETFONT, static_cast<WPARAM>(gulim.id), TRUE);
+  ui.runUntilIdle();
+  ASSERT_EQ(qoplat::controls::fontMetrics(list, gulim).tmInternalLeading, 0) << "not a face without leading";
+  EXPECT_EQ(itemHeight(), qoplat::controls::fontMetrics(list, gulim).tmHeight + 2);
+  // Each item's rows as drawn: 1 where a letter (or the focus) is drawn.
+  auto rowsOf = [&](int index) {
+    RECT r{};
+    send(LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    std::vector<int> inked;
+    for (int y = r.top; y < r.bottom; ++y) {
+      int ink = 0;
+      for (int x = 2; x < 40; ++x) ink |= ui.pixel(list, x, y) != GetSysColor(COLOR_WINDOW) ? 1 : 0;
+      inked.push_back(ink);
+    }
+    return inked;
+  };
+  std::vector<std::vector<int>> bare;
+  for (int i = 0; i < 4; ++i) {
+    bare.push_back(rowsOf(i));
+    SCOPED_TRACE(i);
+    ASSERT_EQ(bare[i].size(), static_cast<size_t>(itemHeight()));
+    EXPECT_EQ(bare[i].front(), 0) << "a letter on the item's top row";
+    EXPECT_EQ(bare[i].back(), 0) << "a letter on the item's bottom row";
+  }
+  // The caret on the first item, its rectangle drawn: the rows inside it
+  // are the letters' as before, each letter a row off the rectangle.
+  SetFocus(list);
+  ui.runUntilIdle();
+  std::vector<int> focused = rowsOf(0);
+  EXPECT_EQ(focused.front(), 1);
+  EXPECT_EQ(focused.back(), 1);
+  EXPECT_EQ(std::vector<int>(focused.begin() + 1, focused.end() - 1),
+            std::vector<int>(bare[0].begin() + 1, bare[0].end() - 1));
+  EXPECT_TRUE(ui.writePng(top, png("listbox_focus_gulim.png")));
+  DestroyWindow(list);
+  DeleteObject(gulim);
 }
 
 TEST_F(ListBox, PicturesOfSelections) {
