@@ -178,9 +178,15 @@ TEST_F(SampleStartForm, TheMenuPrintsExportsTwiceAndOpensTheReport) {
       {"엑셀로 내보내기", "Proc", std::string(kSampleExportProc) + ";1"},
       {"텍스트로 내보내기", "Proc", std::string(kSampleTextExportProc) + ";1"},
       {kSampleReportMenuEntry, "modalOpen", kSampleReport},
+      {kSampleByNameEntry, "Sort", std::string(kSampleByNameSort) + ";0"},
+      {kSampleByNumberEntry, "Sort", std::string(kSampleByNumberSort) + ";0"},
+      {kSampleCompaniesEntry, "SelectIf", std::string(kSampleCompaniesCondition) + ";0"},
+      {kSampleEveryoneEntry, "Unselect", "1"},
+      {kSampleSettingsEntry, "dlgConfig", ""},
+      {kSampleImportEntry, "Macro", kSampleImportMacro},
   };
-  ASSERT_EQ(menu.count(), 4);
-  for (int i = 0; i < 4; ++i) {
+  ASSERT_EQ(menu.count(), 10);
+  for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE(entries[i].caption);
     EXPECT_EQ(str(menu.item(i)->caption), entries[i].caption);
     EXPECT_EQ(str(menu.item(i)->action.name()), entries[i].action);
@@ -188,7 +194,7 @@ TEST_F(SampleStartForm, TheMenuPrintsExportsTwiceAndOpensTheReport) {
   }
   // Both exports are the application's own procedures, in the table's
   // dictionary.
-  for (const char* name : {kSampleExportProc, kSampleTextExportProc}) {
+  for (const char* name : {kSampleExportProc, kSampleTextExportProc, kSampleImportProc}) {
     cString text;
     EXPECT_EQ(dicGetProc(path("ADDRESS.YB").c_str(), name, text), 1) << name << ": " << message();
   }

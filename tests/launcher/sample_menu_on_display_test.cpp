@@ -4,7 +4,8 @@
 // it is chosen), 텍스트로 내보내기 into comma-separated text there, each
 // saying where the file went once it is written, 인쇄 with OK in the print
 // dialog prints every person on a sheet of their own, and 주소록 보고서 shows
-// the address book report over the form.
+// the address book report over the form; 엑셀에서 가져오기 reads the
+// workbook back and shows its people over the form.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -170,6 +171,51 @@ TEST_F(SampleMenuOnDisplay, TheMenuOpensTheReportWhoseWholePageTurns) {
   settle(area);
   writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_report_page2_on_display.png");
   EXPECT_GT(share(0x808080), 0.2) << "still the whole page";
+  EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
+  altF4();
+  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
+  EXPECT_EQ(exitCode, 0) << stderrText();
+}
+
+// 메뉴 → 엑셀에서 가져오기 (the last entry) after the workbook export: the
+// workbook's people come back into a table of their own, shown over the
+// form in a grid; Esc puts the grid away and the form is as it was.
+TEST_F(SampleMenuOnDisplay, TheExportedWorkbookIsImportedBackAndShownOverTheForm) {
+  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
+  ::Window main = startedMainWindow();
+  ASSERT_NE(main, 0u);
+  ASSERT_TRUE(logoGone()) << "the logo stayed";
+  const RECT area = screenRect(main);
+  settle(area);
+  chooseFromMenu(area, 1);
+  const std::string workbook = app() + "/" + qoplat::cp949ToUtf8(kSampleExportFile);
+  madeFileSaid(main, workbook, "sample_menu_workbook_before_import.png");
+  settle(area);
+  const RECT middle{area.left + 40, area.top + 120, area.right - 40, area.bottom - 80};
+  const std::vector<uint32_t> form = person->grab(middle);
+
+  chooseFromMenu(area, 9);
+  auto white = [&] {
+    std::vector<uint32_t> shot = person->grab(middle);
+    size_t n = 0;
+    for (uint32_t p : shot) n += (p & 0xFFFFFF) == 0xFFFFFF;
+    return shot.empty() ? 0.0 : static_cast<double>(n) / static_cast<double>(shot.size());
+  };
+  // The grid's white rows take the place of the form's grey ground.
+  ASSERT_TRUE(waitFor([&] { return white() > 0.5; }, 20000)) << stderrText();
+  settle(area);
+  writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_menu_imported_grid.png");
+  const std::string imported = std::string(kSampleImportTable) + ".YB";
+  for (long record : {0L, static_cast<long>(kSamplePeople) - 1}) {
+    SamplePerson p = samplePerson(static_cast<int>(record) + 1);
+    EXPECT_EQ(storedField(imported, record, 0), std::to_string(record + 1));
+    EXPECT_EQ(storedField(imported, record, 1), p.name);
+    EXPECT_EQ(storedField(imported, record, 3), p.address);
+  }
+  EXPECT_EQ(storedField(imported, kSamplePeople, 0), "?") << "more rows than people";
+
+  person->tap(XK_Escape);
+  ASSERT_TRUE(waitFor([&] { return person->grab(middle) == form; }, 10000)) << "the form did not come back as it was";
   EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
   altF4();
   ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";

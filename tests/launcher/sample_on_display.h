@@ -322,13 +322,18 @@ class SampleOnDisplay : public testing::Test {
   // as the application left it (the copy in `where`, the test's own when
   // empty); "?" when it cannot be read.
   std::string storedPersonField(long record, int field, const std::string& where = {}) {
+    return storedField("ADDRESS.YB", record, field, where);
+  }
+  // The same of a record of another table of the application's folder (its
+  // file name, CP949).
+  std::string storedField(const std::string& table, long record, int field, const std::string& where = {}) {
     std::string home = where.empty() ? app() : where;
     cProgram program;
     cImage logo;
     if (!readPackage(home, program, logo)) return "?";
     qoApp()->setProjectStamp(program.projectStamp);
     cTable people;
-    if (!people.open((home + "/ADDRESS.YB").c_str())) return "?";
+    if (!people.open((home + "/" + table).c_str())) return "?";
     std::vector<char> stored(static_cast<size_t>(people.recSize()));
     if (!people.records().recRead(stored.data(), record)) return "?";
     cString value = people.values().fldValueStr(stored.data(), field);

@@ -5,6 +5,7 @@
 // export, chosen again after a change, writes the book as it is then.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "core/messages.h"
 #include "platform/text/cp949.h"
 #include "platform/window/keys.h"
+#include "platform/window/window.h"
 #include "services/app_info.h"
 #include "storage/records/table_records.h"
 #include "storage/tables/field_values.h"
@@ -26,7 +28,15 @@ namespace {
 
 constexpr int kNameField = 1;
 constexpr int kAddressField = 3;
+constexpr int kSortField = 6;
 constexpr int kInitialField = 7;
+// The menu's entries, numbered from its first popup command.
+constexpr UINT kWorkbookExportEntry = 1001;
+constexpr UINT kByNameEntry = 1004;
+constexpr UINT kByNumberEntry = 1005;
+constexpr UINT kCompaniesEntry = 1006;
+constexpr UINT kEveryoneEntry = 1007;
+constexpr UINT kWorkbookImportEntry = 1009;
 
 class SampleFormProcedures : public qotest::SampleStartFormOpen {
  protected:
@@ -36,6 +46,24 @@ class SampleFormProcedures : public qotest::SampleStartFormOpen {
     std::vector<char> r(static_cast<size_t>(people.recSize()));
     if (!people.records().recRead(r.data(), record)) return "?";
     return formtest::text(people.values().fldValueStr(r.data(), field));
+  }
+  // The person chooses the entry of the form's menu (numbered from the
+  // first popup command) through its "메뉴" button.
+  void chooseFromMenu(cFormView* form, UINT entry) {
+    ui.answerMenus({entry});
+    ui.click(form->root->findChild(kSampleMenuButton)->window, 5, 5);
+    ui.runUntilIdle();
+  }
+  // The field's texts of the form's table in the order the form shows its
+  // records.
+  std::vector<std::string> shownInOrder(int field) {
+    std::vector<std::string> out;
+    std::vector<char> r(static_cast<size_t>(address.recSize()));
+    for (long i = 0; i < address.entries(); ++i) {
+      EXPECT_TRUE(address.records().recRead(r.data(), i)) << message();
+      out.push_back(formtest::text(address.values().fldValueStr(r.data(), field)));
+    }
+    return out;
   }
   void setStored(long record, int field, const char* value) {
     std::vector<char> r(static_cast<size_t>(address.recSize()));
@@ -49,6 +77,8 @@ class SampleFormProcedures : public qotest::SampleStartFormOpen {
 class SampleNameInitial : public SampleFormProcedures {};
 class SampleTextExport : public SampleFormProcedures {};
 class SampleWorkbookExport : public SampleFormProcedures {};
+class SampleOrderMenu : public SampleFormProcedures {};
+class SampleWorkbookImport : public SampleFormProcedures {};
 
 // A Korean name's first letter is its first two bytes; a Latin one's its
 // first byte. The name is typed over the old one and written when the
@@ -173,6 +203,85 @@ TEST_F(SampleWorkbookExport, AWorkbookThatCannotBeWrittenIsSaid) {
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text.find(kMsgGridExportMade), std::string::npos) << boxes.shown()[0].text;
   EXPECT_TRUE(std::filesystem::is_directory(file));
+}
+
+// 메뉴 → 이름순으로 보기, 회사만 보기, 모두 보기, 번호순으로 보기: the form's
+// people come in the order of their names, then only the companies, then
+// everyone again, then in the order of their numbers; the form shows the
+// record it stands on after each.
+TEST_F(SampleOrderMenu, PeopleAreSortedNarrowedToTheCompaniesAndShownAllAgain) {
+  cFormView* form = openStartForm();
+  ASSERT_NE(form, nullptr) << message();
+  HWND nameEdit = form->root->findChild("Field2")->window;
+  auto shownName = [&] {
+    char text[64] = {};
+    GetWindowTextA(nameEdit, text, sizeof text);
+    return std::string(text);
+  };
+  chooseFromMenu(form, kByNameEntry);
+  std::vector<std::string> names = shownInOrder(kNameField);
+  ASSERT_EQ(names.size(), static_cast<size_t>(kSamplePeople));
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  EXPECT_EQ(shownName(), names.at(static_cast<size_t>(form->curRno())));
+
+  int companies = 0;
+  for (int n = 1; n <= kSamplePeople; ++n) companies += samplePerson(n).company ? 1 : 0;
+  chooseFromMenu(form, kCompaniesEntry);
+  std::vector<std::string> sorts = shownInOrder(kSortField);
+  EXPECT_EQ(sorts.size(), static_cast<size_t>(companies));
+  EXPECT_EQ(std::count(sorts.begin(), sorts.end(), "회사"), companies);
+  EXPECT_EQ(shownName(), shownInOrder(kNameField).at(static_cast<size_t>(form->curRno())));
+
+  chooseFromMenu(form, kEveryoneEntry);
+  EXPECT_EQ(address.entries(), kSamplePeople);
+  chooseFromMenu(form, kByNumberEntry);
+  std::vector<char> r(static_cast<size_t>(address.recSize()));
+  ASSERT_EQ(address.entries(), kSamplePeople);
+  for (int n = 1; n <= kSamplePeople; ++n) {
+    int number = 0;
+    ASSERT_TRUE(address.records().recRead(r.data(), n - 1)) << message();
+    EXPECT_TRUE(address.values().fldValue(r.data(), 0, &number));
+    EXPECT_EQ(number, n);
+  }
+  EXPECT_EQ(shownName(), samplePerson(form->curRno() + 1).name);
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+}
+
+// 메뉴 → 엑셀에서 가져오기 after the workbook export: the workbook's rows
+// come back into a table of their own, value for value; chosen again after
+// a name was changed and exported anew, that table is made anew.
+TEST_F(SampleWorkbookImport, TheExportedWorkbookComesBackRowForRow) {
+  // The import names its files in the work folder, the application's own.
+  const std::string workBefore = qoApp()->workDir();
+  qoApp()->setWorkDir((sample + "/").c_str());
+  struct WorkFolderBack {
+    std::string folder;
+    ~WorkFolderBack() { qoApp()->setWorkDir(folder.c_str()); }
+  } back{workBefore};
+  cFormView* form = openStartForm();
+  ASSERT_NE(form, nullptr) << message();
+  const std::string table = path(kSampleImportTable) + ".YB";
+  for (const char* name : {static_cast<const char*>(nullptr), "김새이름"}) {
+    SCOPED_TRACE(name ? name : "first");
+    if (name) setStored(1, kNameField, name);
+    chooseFromMenu(form, kWorkbookExportEntry);
+    boxes.clear();
+    chooseFromMenu(form, kWorkbookImportEntry);
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+    cTable imported;
+    ASSERT_TRUE(imported.open(table.c_str())) << message();
+    ASSERT_EQ(imported.entries(), kSamplePeople);
+    std::vector<char> r(static_cast<size_t>(imported.recSize()));
+    for (int n = 1; n <= kSamplePeople; ++n) {
+      ASSERT_TRUE(imported.records().recRead(r.data(), n - 1)) << message();
+      SamplePerson p = samplePerson(n);
+      char birthday[16];
+      std::snprintf(birthday, sizeof birthday, "%04d.%02d.%02d", p.birthYear, p.birthMonth, p.birthDay);
+      const std::string expected[] = {std::to_string(n), name && n == 2 ? name : p.name, p.phone, p.address, birthday};
+      for (int field = 0; field < 5; ++field)
+        EXPECT_EQ(formtest::text(imported.values().fldValueStr(r.data(), field)), expected[field]) << n << ", " << field;
+    }
+  }
 }
 
 }  // namespace

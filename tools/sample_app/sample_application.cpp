@@ -17,6 +17,7 @@ int writeSampleApplication(const char* folder) {
   qoApp()->setTempDir((std::string(folder) + "/").c_str());
   // The program first: its stamp goes into every table.
   return writeSampleProgram(folder) && writeSampleAddressTable(folder) && writeSampleContactTable(folder) &&
-         writeSampleKindTable(folder) && writeSampleStartForm(folder) && writeSampleQuery(folder) && writeSampleReport(folder) &&
+         writeSampleKindTable(folder) && writeSampleStartForm(folder) && writeSampleQuery(folder) &&
+         writeSampleImportedQuery(folder) && writeSampleReport(folder) &&
          writeSamplePrintList(folder);
 }

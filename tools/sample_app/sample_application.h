@@ -27,6 +27,8 @@ int writeSampleKindTable(const char* folder);
 int writeSampleStartForm(const char* folder);
 // The query of people with their number of contacts.
 int writeSampleQuery(const char* folder);
+// The query that shows the people imported back from the workbook.
+int writeSampleImportedQuery(const char* folder);
 // The address book report, grouped by the first letter of the name.
 int writeSampleReport(const char* folder);
 // The contacts' print list format, kept in the contact table's dictionary.
@@ -74,6 +76,26 @@ inline constexpr char kSampleExportProc[] = "엑셀로내보내기";
 inline constexpr char kSampleExportFile[] = "주소록.xls";
 inline constexpr char kSampleTextExportProc[] = "텍스트로내보내기";
 inline constexpr char kSampleTextExportFile[] = "주소록.csv";
+// The menu's entries that order and narrow the form's people: by name
+// and by number (two sorts of the table's dictionary), the companies only
+// (a condition on the person-or-company field) and everyone again; and
+// the one that opens the settings sheet.
+inline constexpr char kSampleByNameEntry[] = "이름순으로 보기";
+inline constexpr char kSampleByNameSort[] = "이름순";
+inline constexpr char kSampleByNumberEntry[] = "번호순으로 보기";
+inline constexpr char kSampleByNumberSort[] = "번호순";
+inline constexpr char kSampleCompaniesEntry[] = "회사만 보기";
+inline constexpr char kSampleCompaniesCondition[] = "회사만";
+inline constexpr char kSampleEveryoneEntry[] = "모두 보기";
+inline constexpr char kSampleSettingsEntry[] = "환경 설정";
+// The entry that reads the exported workbook back: a procedure imports its
+// sheet into a table of its own, whose rows the macro then shows over the
+// form through a query of that table alone.
+inline constexpr char kSampleImportEntry[] = "엑셀에서 가져오기";
+inline constexpr char kSampleImportMacro[] = "엑셀가져오기";
+inline constexpr char kSampleImportProc[] = "엑셀에서가져오기";
+inline constexpr char kSampleImportTable[] = "가져온주소록";
+inline constexpr char kSampleImportedQuery[] = "IMPORTED.YQ";
 // Stores the menu and what its entries run into the table's dictionary.
 // 1, or 0 with the message in the error state.
 int writeSampleMenu(const char* tablePath);

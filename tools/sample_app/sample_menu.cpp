@@ -2,9 +2,11 @@
 // Another feature of the sample joins the menu as one more row.
 #include <string>
 
+#include "language/actions/macro.h"
 #include "language/actions/menu.h"
 #include "language/actions/stored_automation.h"
 #include "storage/dictionary/dictionary.h"
+#include "storage/sorting/sort_definition.h"
 #include "tools/sample_app/sample_application.h"
 
 namespace {
@@ -38,6 +40,16 @@ while (i <= recCount()) {
 tfClose(f);)";
 }
 
+// A sort of the table by one field, ascending, kept under the name.
+int sortBy(const char* tablePath, const char* name, const char* field) {
+  cSort sort;
+  sort.name = name;
+  auto* item = new cSortItem;
+  item->name = field;
+  sort.append(item);
+  return dicSetSort(tablePath, name, &sort);
+}
+
 }  // namespace
 
 int writeSampleMenu(const char* tablePath) {
@@ -48,6 +60,16 @@ int writeSampleMenu(const char* tablePath) {
       {"텍스트로 내보내기", "Proc", std::string(kSampleTextExportProc) + ";1"},
       // The report over the form; closing it comes back to the form.
       {kSampleReportMenuEntry, "modalOpen", kSampleReport},
+      // The form's people in another order, narrowed to the companies, and
+      // all of them again in the order they had.
+      {kSampleByNameEntry, "Sort", std::string(kSampleByNameSort) + ";0"},
+      {kSampleByNumberEntry, "Sort", std::string(kSampleByNumberSort) + ";0"},
+      {kSampleCompaniesEntry, "SelectIf", std::string(kSampleCompaniesCondition) + ";0"},
+      {kSampleEveryoneEntry, "Unselect", "1"},
+      {kSampleSettingsEntry, "dlgConfig", ""},
+      // The workbook the export wrote, read back into a table of its own
+      // and shown in a grid over the form.
+      {kSampleImportEntry, "Macro", kSampleImportMacro},
   };
   cMenu menu;
   for (const SampleMenuEntry& e : entries) {
@@ -63,7 +85,21 @@ int writeSampleMenu(const char* tablePath) {
   std::string workbook = std::string("\"") + kSampleExportFile + "\"";
   std::string exporting = "if (dbDeleteFile(" + workbook + ")) { if (!exportExcel(" + workbook +
                           ", \"번호, 이름, 전화, 주소, 생일\")) errShowMsg(); } else errShowMsg();";
+  const std::string companies = std::string(kSampleSortField) + " == \"회사\"";
+  // The table an earlier import made goes first: an import only makes a
+  // new table. The converter tells the person what went wrong itself.
+  const std::string imported = kSampleImportTable;
+  const std::string importing = "if (dbDeleteFile(\"" + imported + ".YB\")) importExcel(\"" + imported + "\", " +
+                                workbook + ", \"Sheet1\"); else errShowMsg();";
+  cMacro importAndShow;
+  importAndShow.setName(kSampleImportMacro);
+  importAndShow.append(new cAction("Proc", (std::string(kSampleImportProc) + ";1").c_str()));
+  importAndShow.append(new cAction("modalOpen", kSampleImportedQuery));
   return dicSetProc(tablePath, kSampleExportProc, exporting.c_str()) &&
+         dicSetProc(tablePath, kSampleImportProc, importing.c_str()) &&
+         dicSetMacro(tablePath, kSampleImportMacro, &importAndShow) &&
          dicSetProc(tablePath, kSampleTextExportProc, textExport().c_str()) &&
+         dicSetCond(tablePath, kSampleCompaniesCondition, companies.c_str()) &&
+         sortBy(tablePath, kSampleByNameSort, "이름") && sortBy(tablePath, kSampleByNumberSort, "번호") &&
          dicSetMenu(tablePath, kSampleMenu, &menu);
 }

@@ -104,6 +104,7 @@ int writeSampleProgram(const char* folder) {
   files.append("KINDS.YB");
   files.append(kSampleStartForm);
   files.append(kSampleQuery);
+  files.append(kSampleImportedQuery);
 
   std::string package = sampleFilePath(folder, std::string(kSampleLauncherName) + ".qopi");
   std::string logoFile = sampleFilePath(folder, "logo.bmp");

@@ -1,6 +1,7 @@
-// The sample's query: every person of the address book with the number of
-// their contacts, the two tables joined on the person's number and
-// summarised by person.
+// The sample's queries: every person of the address book with the number
+// of their contacts, the two tables joined on the person's number and
+// summarised by person; and the people imported back from the workbook, as
+// the import's table holds them.
 #include <string>
 
 #include "services/app_info.h"
@@ -26,5 +27,14 @@ int writeSampleQuery(const char* folder) {
   perPerson->flags = 1;  // with the number of records of each person
   perPerson->setParam(0, "번호,이름");
   cQueryFile document(sampleFilePath(folder, kSampleQuery).c_str());
+  return document.save(steps) && document.setProjectStamp(qoApp()->projectStamp());
+}
+
+int writeSampleImportedQuery(const char* folder) {
+  cQryList steps;
+  cQry* imported = steps.append();
+  imported->setAct(QRY_FILE);
+  imported->setParam(0, (std::string(kSampleImportTable) + ".YB").c_str());
+  cQueryFile document(sampleFilePath(folder, kSampleImportedQuery).c_str());
   return document.save(steps) && document.setProjectStamp(qoApp()->projectStamp());
 }
