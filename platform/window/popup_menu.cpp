@@ -44,6 +44,8 @@ Tracking*& current() {
 int itemHeight() { return GetSystemMetrics(SM_CYMENU); }
 constexpr int kBarBreakGap = 6;  // between columns split by MF_MENUBARBREAK, with a line in it
 
+constexpr int kAccelGap = 12;   // between an item's text and its column's accelerators
+
 // The item's text before the tab and the accelerator after it.
 void splitText(const std::string& text, std::string* label, std::string* accel) {
   size_t tab = text.find('\t');
@@ -53,10 +55,13 @@ void splitText(const std::string& text, std::string* label, std::string* accel) 
 
 // Where the items of a pop-up go: rectangles in its window's client
 // coordinates, the column of each (MF_MENUBREAK and MF_MENUBARBREAK start
-// new ones), the lines between columns and the window's size.
+// new ones), where the accelerators of its column begin (one below
+// another, however long each is), the lines between columns and the
+// window's size.
 struct MenuLayout {
   std::vector<RECT> rects;
   std::vector<int> column;
+  std::vector<int> accelLeft;
   std::vector<int> dividers;  // x of each MF_MENUBARBREAK line
   SIZE size{};
 };
@@ -95,7 +100,7 @@ MenuLayout layoutMenu(HMENU menu, HWND owner) {
       if (!accel.empty()) {
         r = RECT{0, 0, 0, 0};
         DrawTextA(dc, accel.c_str(), -1, &r, DT_SINGLELINE | DT_CALCRECT);
-        e.accel = r.right + 12;
+        e.accel = r.right + kAccelGap;
       }
     }
     extents.push_back(e);
@@ -118,6 +123,7 @@ MenuLayout layoutMenu(HMENU menu, HWND owner) {
     for (size_t i = first; i < end; ++i) {
       l.rects.push_back(RECT{x, y, x + width, y + extents[i].height});
       l.column.push_back(column);
+      l.accelLeft.push_back(x + kCheckWidth + content + kAccelGap);
       y += extents[i].height;
     }
     bottom = std::max(bottom, y);
@@ -167,7 +173,7 @@ Level* levelOf(HWND window) {
   return nullptr;
 }
 
-void drawItem(HDC dc, HMENU menu, const MenuItem& it, RECT r, bool highlighted, UINT action) {
+void drawItem(HDC dc, HMENU menu, const MenuItem& it, RECT r, int accelLeft, bool highlighted, UINT action) {
   if (it.flags & MF_SEPARATOR) {
     int y = r.top + (r.bottom - r.top) / 2 - 1;
     RECT line{r.left + 1, y, r.right - 1, y + 2};
@@ -200,7 +206,8 @@ void drawItem(HDC dc, HMENU menu, const MenuItem& it, RECT r, bool highlighted, 
     SetTextColor(dc, color);
     RECT t{text.left + dx, text.top + dx, text.right + dx, text.bottom + dx};
     DrawTextA(dc, label.c_str(), -1, &t, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-    if (!accel.empty()) DrawTextA(dc, accel.c_str(), -1, &t, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+    t.left = accelLeft + dx;
+    if (!accel.empty()) DrawTextA(dc, accel.c_str(), -1, &t, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   };
   if (grey && !highlighted) drawTexts(1, GetSysColor(COLOR_3DHILIGHT));  // the embossed look of a greyed item
   drawTexts(0, grey ? GetSysColor(COLOR_GRAYTEXT) : ink);
@@ -232,7 +239,7 @@ void paintPopup(HWND window) {
       Menu* m = menuData(menu);
       if (!m || i >= m->items.size() || !RectVisible(dc, &layout.rects[i])) continue;
       MenuItem item = m->items[i];
-      drawItem(dc, menu, item, layout.rects[i], static_cast<int>(i) == l->selected, action);
+      drawItem(dc, menu, item, layout.rects[i], layout.accelLeft[i], static_cast<int>(i) == l->selected, action);
     }
     SelectObject(dc, old);
   }

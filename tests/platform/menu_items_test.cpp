@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/gdi/system_colors.h"
 #include "platform/testkit/message_boxes.h"
 #include "tests/platform/focused_window.h"
 
@@ -220,6 +224,44 @@ TEST_F(MenuItems, BreaksMakeColumns) {
   // A click in the last column chooses its item.
   ui.whenWaiting([&] { ui.clickScreen(POINT{window.right - 10, window.top + 10}); });
   EXPECT_EQ(track(), 4u);
+}
+
+// The accelerators after the items' tabs begin one below another, a gap
+// after the longest text, however long each accelerator is.
+TEST_F(MenuItems, AcceleratorsStandInAColumnOfTheirOwn) {
+  AppendMenuA(popup, MF_STRING, 1, "찾기..\tF4");
+  AppendMenuA(popup, MF_STRING, 2, "레코드 삭제\tCtrl+Del");
+  AppendMenuA(popup, MF_STRING, 3, "레코드 복구\tShift+Ctrl+Del");
+  // Per item, the first column of its last run of ink, the runs split by a
+  // blank of eight columns or more.
+  std::vector<int> starts;
+  ui.whenWaiting([&] {
+    HWND window = openPopup();
+    RECT client{};
+    GetClientRect(window, &client);
+    for (int item = 0; item < 3; ++item) {
+      int top = 3 + item * 19, start = -1, blank = 0;
+      for (int x = client.right - 4; x > 3 && blank < 8; --x) {
+        bool ink = false;
+        for (int y = top + 2; y < top + 17 && !ink; ++y) ink = ui.pixel(window, x, y) != GetSysColor(COLOR_MENU);
+        if (ink) {
+          start = x;
+          blank = 0;
+        } else if (start >= 0) {
+          ++blank;
+        }
+      }
+      starts.push_back(start);
+    }
+    ui.writePng(window, std::string(QO_TEST_BINARY_DIR) + "/menu_accelerators.png");
+    ui.pressKey(VK_ESCAPE);
+  });
+  track();
+  ASSERT_EQ(starts.size(), 3u);
+  EXPECT_GT(starts[0], 3 + 17);
+  // The letters' own side bearings differ by a pixel at most.
+  EXPECT_NEAR(starts[1], starts[0], 1);
+  EXPECT_NEAR(starts[2], starts[0], 1);
 }
 
 // The menu-bar item whose drop-down is open is drawn pushed in.
