@@ -70,9 +70,10 @@ class ListBox {
   // The view (listbox_view.cpp).
   int itemHeightOf(int index) const;
   // The height of a line of text in the list's font: the font's height,
-  // and in a combo's list or in a face without internal leading a pixel of
-  // room above and below, so that its Korean lines touch neither each
-  // other, the border nor the focus rectangle.
+  // and in a combo's list a pixel of room above and below, so that its
+  // Korean lines touch neither each other nor the border; in a face
+  // without internal leading a row more above, so that its letters keep
+  // off the focus rectangle.
   int textItemHeight() const;
   RECT itemRect(int index) const;
   int itemAt(POINT p, bool* outside) const;

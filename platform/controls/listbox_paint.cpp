@@ -40,10 +40,12 @@ void drawText(ListBox& list, HDC dc, int index, const RECT& r, bool selected, co
     SetTextColor(dc, colors.enabled ? colors.text : GetSysColor(COLOR_GRAYTEXT));
   }
   const std::string& text = list.items[index].text;
-  // The line sits in the middle of an item taller than the font.
+  // The line sits in the middle of an item taller than the font, a row
+  // nearer the bottom when the rows left over are odd (the face's cell
+  // keeps its own room below the letters).
   TEXTMETRICA tm{};
   GetTextMetricsA(dc, &tm);
-  int x = r.left + 2, y = r.top + std::max<int>((r.bottom - r.top - tm.tmHeight) / 2, 0);
+  int x = r.left + 2, y = r.top + std::max<int>((r.bottom - r.top - tm.tmHeight + 1) / 2, 0);
   int length = static_cast<int>(text.size());
   if (list.style & LBS_USETABSTOPS)
     TabbedTextOutA(dc, x, y, text.c_str(), length, static_cast<int>(list.tabStops.size()),

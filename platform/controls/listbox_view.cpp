@@ -32,8 +32,10 @@ int ListBox::textItemHeight() const {
   int height = std::max<int>(metrics.tmHeight, 1);
   // A face without internal leading (Baekmuk Gulim) fills its whole cell
   // with the tops of its Hangul, which the focus rectangle on the item's
-  // edge would cut.
-  return combo || metrics.tmInternalLeading == 0 ? height + 2 : height;
+  // edge would touch: its items keep a row free above the letters and one
+  // below, inside the rectangle.
+  if (combo) return height + 2;
+  return metrics.tmInternalLeading == 0 ? height + 3 : height;
 }
 
 int ListBox::itemHeightOf(int index) const { return variable() && valid(index) ? items[index].height : itemHeight; }

@@ -447,16 +447,16 @@ TEST_F(ListBox, KeysGoToTheOwnerFirstWhenAsked) {
 }
 
 // The dialogs' face (굴림 at 12 pixels, Baekmuk Gulim) has no internal
-// leading and its Hangul reach the top of its cell: each item keeps a row
-// above and below its letters, so that the caret item's focus rectangle,
-// drawn on the item's edge, leaves every letter whole.
+// leading and its Hangul reach the top of its cell: each item keeps free
+// rows above and below its letters, so that the caret item's focus
+// rectangle, drawn on the item's edge, stands a row off every letter.
 TEST_F(ListBox, TheFocusRectangleKeepsOffTheLettersOfAFaceWithoutLeading) {
   HFONT gulim = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, HANGUL_CHARSET, 0, 0, 0, 0, "굴림");
   make(LBS_NOTIFY | LBS_MULTIPLESEL | LBS_NOINTEGRALHEIGHT, {"번호", "일자", "종류", "내용"});
   SendMessageA(list, WM_SETFONT, static_cast<WPARAM>(gulim.id), TRUE);
   ui.runUntilIdle();
   ASSERT_EQ(qoplat::controls::fontMetrics(list, gulim).tmInternalLeading, 0) << "not a face without leading";
-  EXPECT_EQ(itemHeight(), qoplat::controls::fontMetrics(list, gulim).tmHeight + 2);
+  EXPECT_EQ(itemHeight(), qoplat::controls::fontMetrics(list, gulim).tmHeight + 3);
   // Each item's rows as drawn: 1 where a letter (or the focus) is drawn.
   auto rowsOf = [&](int index) {
     RECT r{};
@@ -474,8 +474,8 @@ TEST_F(ListBox, TheFocusRectangleKeepsOffTheLettersOfAFaceWithoutLeading) {
     bare.push_back(rowsOf(i));
     SCOPED_TRACE(i);
     ASSERT_EQ(bare[i].size(), static_cast<size_t>(itemHeight()));
-    EXPECT_EQ(bare[i].front(), 0) << "a letter on the item's top row";
-    EXPECT_EQ(bare[i].back(), 0) << "a letter on the item's bottom row";
+    EXPECT_EQ(bare[i][0] + bare[i][1], 0) << "a letter on the item's top two rows";
+    EXPECT_EQ(bare[i][bare[i].size() - 1] + bare[i][bare[i].size() - 2], 0) << "a letter on its bottom two rows";
   }
   // The caret on the first item, its rectangle drawn: the rows inside it
   // are the letters' as before, each letter a row off the rectangle.
