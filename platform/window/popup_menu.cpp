@@ -430,6 +430,13 @@ Act onKey(Tracking& t, int vk, bool fromBar, int* barStep, UINT* chosen) {
     }
     case VK_RIGHT: {
       if (openSubmenu(t, depth, true)) return Act::None;
+      // A submenu the pointer opened has nothing selected yet: Right goes
+      // into it, to its first item.
+      if (depth > 0 && l.selected < 0) {
+        int first = nextSelectable(*m, -1, 1);
+        if (first >= 0) select(t, depth, first);
+        return Act::None;
+      }
       int i = besideColumn(t, l, 1);
       if (i >= 0) {
         select(t, depth, i);

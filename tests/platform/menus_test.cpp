@@ -189,6 +189,22 @@ TEST(Menus, PopupMenuFollowsTheKeyboard) {
     EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, w, nullptr), static_cast<BOOL>(c.chosen));
     ui.runUntilIdle();
   }
+  // The pointer on the pop-up item opens its submenu with nothing chosen
+  // in it; Right then goes into it, at its first item.
+  std::vector<size_t> levels;
+  ui.whenWaiting([&] {
+    RECT menu{};
+    GetWindowRect(qoplat::win::openPopupMenuWindows().back(), &menu);
+    ui.moveToScreen(POINT{menu.left + 20, menu.bottom - 3 - 9});
+  });
+  ui.whenWaiting([&] {
+    levels.push_back(qoplat::win::openPopupMenuWindows().size());
+    ui.pressKey(VK_RIGHT);
+  });
+  ui.whenWaiting([&] { ui.pressKey(VK_RETURN); });
+  EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, w, nullptr), 4);
+  EXPECT_EQ(levels, (std::vector<size_t>{2}));
+  ui.runUntilIdle();
   // Selection changes are told to the owner; the picture shows the highlight.
   log.clear();
   COLORREF highlighted = 0, check = 0;
