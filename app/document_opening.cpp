@@ -118,8 +118,11 @@ HWND openQueryDocument(const char* path, bool stack) {
   request.mode = OPEN_RUN;
   request.ctrlId = kViewWindowId;
   HWND window = createView(&request);
+  // A query that does not run says why over the document it was asked
+  // over, shown again first, not over an empty window.
+  HWND opened = settleOpened(window, covered);
   if (!window) qoErrorShow(mainWindow());
-  return settleOpened(window, covered);
+  return opened;
 }
 
 }  // namespace

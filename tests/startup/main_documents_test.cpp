@@ -22,6 +22,7 @@
 #include "platform/window/menus.h"
 #include "platform/window/window.h"
 #include "shell/view.h"
+#include "storage/tables/query_document.h"
 #include "storage/tables/table_users.h"
 #include "tests/app/start_up_fixture.h"
 #include "tests/shell/view_table.h"
@@ -409,6 +410,38 @@ TEST_F(MainDocuments, FailingRequestsSayWhy) {
   cTable alone;
   ASSERT_TRUE(alone.open((folder / "ADDRESS.YB").c_str()));
   EXPECT_EQ(tableUserCount(alone.fileHandle()), 1);
+}
+
+// A query asked for over the form that cannot run (its table is gone) says
+// why with the form in sight behind the box, and the form stays current.
+TEST_F(MainDocuments, AQueryThatCannotRunSaysWhyOverTheFormItWasAskedOver) {
+  cQryList steps;
+  cQry* gone = steps.append();
+  gone->setAct(QRY_FILE);
+  gone->setParam(0, "GONE.YB");
+  ASSERT_TRUE(cQueryFile((folder / "BROKEN.YQ").c_str()).save(steps));
+  views.makeQueries = false;
+  boxes.showDialogs();
+  HWND first = nullptr;
+  bool formSeen = false;
+  EXPECT_EQ(run({[&](HWND) {
+                   first = current();
+                   post(NOTI_OPENDOCSTACKED, "BROKEN.YQ");
+                 },
+                 // The box waits for its answer.
+                 [&](HWND) {
+                   formSeen = IsWindowVisible(first) != FALSE;
+                   ui.pressKey(VK_RETURN);
+                 },
+                 [&](HWND) {
+                   EXPECT_EQ(current(), first);
+                   EXPECT_TRUE(IsWindowVisible(first));
+                   EXPECT_TRUE(mainState().documentStack.empty());
+                 }}),
+            0);
+  EXPECT_TRUE(formSeen) << "the box stood over an empty window";
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_FALSE(boxes.shown()[0].text.empty());
 }
 
 // Opening a pop-up of the bar asks the current form what it can do now; a

@@ -26,6 +26,7 @@
 #include "platform/window/window.h"
 #include "shell/view.h"
 #include "storage/tables/table.h"
+#include "tableview/table_view.h"
 #include "tests/support/document_headers.h"
 #include "tests/support/installed_view_makers.h"
 
@@ -72,6 +73,7 @@ class StandInViews : public InstalledViewMakers {
   StandInViews() : InstalledViewMakers(kClassName, &StandInViews::proc) {}
 
   HWND createGridView(HWND frame, int id, cOpen* request) override {
+    if (request->kind == DOCKIND_QUERY && !makeQueries) return ::createTableView(frame, id, request);
     return make(frame, id, request, request->kind == DOCKIND_QUERY ? VIEW_QUERY : VIEW_TABLE);
   }
   HWND createFormView(HWND frame, int id, cOpen* request, cNewDesign*) override {
@@ -91,6 +93,8 @@ class StandInViews : public InstalledViewMakers {
 
   // False: reports open in the run time's own report view.
   bool makeReports = true;
+  // False: queries run and show their result in the run time's own grid.
+  bool makeQueries = true;
   // Runs while a view is being made, before its window exists.
   std::function<void(const std::string& name)> whileMaking;
   // What the views of the named documents answer to DOC_QUERYAVAIL from
