@@ -222,4 +222,37 @@ TEST_F(SampleMenuOnDisplay, TheExportedWorkbookIsImportedBackAndShownOverTheForm
   EXPECT_EQ(exitCode, 0) << stderrText();
 }
 
+// 메뉴 → 엑셀에서 가져오기 before any export: the import says once that the
+// workbook is not there, and the form stays as it was, with nothing
+// opened over it.
+TEST_F(SampleMenuOnDisplay, WithoutAWorkbookTheImportSaysSoOnceAndTheFormStays) {
+  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
+  ::Window main = startedMainWindow();
+  ASSERT_NE(main, 0u);
+  ASSERT_TRUE(logoGone()) << "the logo stayed";
+  const RECT area = screenRect(main);
+  settle(area);
+  const RECT middle{area.left + 40, area.top + 120, area.right - 40, area.bottom - 80};
+  chooseFromMenu(area, 9);
+  ::Window box = 0;
+  ASSERT_TRUE(waitFor([&] { return (box = otherWindowShown(main)) != 0; }, 20000)) << stderrText();
+  ASSERT_TRUE(readyForKeys(box)) << "the keys do not go to the box";
+  settle(area);
+  writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_menu_import_without_workbook.png");
+  // The fields beside the buttons (the menu's button takes the focus back).
+  const RECT fields{middle.left, middle.top, middle.left + 340, middle.top + 40};
+  const std::vector<uint32_t> behind = person->grab(fields);
+  person->tap(XK_Return);
+  ASSERT_TRUE(waitFor([&] { return otherWindowShown(main) == 0; }, 10000)) << "the box stayed";
+  settle(area);
+  // Nothing else is said, and the form is the one the box stood over.
+  ASSERT_EQ(boxesLogged().size(), 1u) << folder.read("boxes.log");
+  EXPECT_NE(boxesLogged()[0].find("The specified file does not exist."), std::string::npos) << boxesLogged()[0];
+  EXPECT_EQ(person->grab(fields), behind);
+  EXPECT_FALSE(std::filesystem::exists(app() + "/" + qoplat::cp949ToUtf8(kSampleImportTable) + ".YB"));
+  altF4();
+  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
+  EXPECT_EQ(exitCode, 0) << stderrText();
+}
+
 }  // namespace

@@ -96,6 +96,9 @@ inline constexpr char kSampleImportMacro[] = "엑셀가져오기";
 inline constexpr char kSampleImportProc[] = "엑셀에서가져오기";
 inline constexpr char kSampleImportTable[] = "가져온주소록";
 inline constexpr char kSampleImportedQuery[] = "IMPORTED.YQ";
+// The macro leaves the query out when the import made no table.
+inline constexpr char kSampleImportMadeCondition[] = "가져온표있음";
+inline constexpr char kSampleImportEndLabel[] = "끝";
 // Stores the menu and what its entries run into the table's dictionary.
 // 1, or 0 with the message in the error state.
 int writeSampleMenu(const char* tablePath);

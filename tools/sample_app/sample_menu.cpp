@@ -91,15 +91,25 @@ int writeSampleMenu(const char* tablePath) {
   const std::string imported = kSampleImportTable;
   const std::string importing = "if (dbDeleteFile(\"" + imported + ".YB\")) importExcel(\"" + imported + "\", " +
                                 workbook + ", \"Sheet1\"); else errShowMsg();";
+  // The query shows the table only when the import made it: a workbook
+  // not exported yet is said once, by the import.
+  const std::string madeTable = "dbIsFile(\"" + imported + ".YB\")";
   cMacro importAndShow;
   importAndShow.setName(kSampleImportMacro);
   importAndShow.append(new cAction("Proc", (std::string(kSampleImportProc) + ";1").c_str()));
+  auto* unlessMade = new cAction("Jump", (std::string("2;") + kSampleImportMadeCondition).c_str());
+  unlessMade->setJump(kSampleImportEndLabel);
+  importAndShow.append(unlessMade);
   importAndShow.append(new cAction("modalOpen", kSampleImportedQuery));
+  auto* end = new cAction("(None)", "");
+  end->setJump(kSampleImportEndLabel);
+  importAndShow.append(end);
   return dicSetProc(tablePath, kSampleExportProc, exporting.c_str()) &&
          dicSetProc(tablePath, kSampleImportProc, importing.c_str()) &&
          dicSetMacro(tablePath, kSampleImportMacro, &importAndShow) &&
          dicSetProc(tablePath, kSampleTextExportProc, textExport().c_str()) &&
          dicSetCond(tablePath, kSampleCompaniesCondition, companies.c_str()) &&
+         dicSetCond(tablePath, kSampleImportMadeCondition, madeTable.c_str()) &&
          sortBy(tablePath, kSampleByNameSort, "이름") && sortBy(tablePath, kSampleByNumberSort, "번호") &&
          dicSetMenu(tablePath, kSampleMenu, &menu);
 }
