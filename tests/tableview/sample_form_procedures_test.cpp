@@ -32,6 +32,7 @@ constexpr int kSortField = 6;
 constexpr int kInitialField = 7;
 // The menu's entries, numbered from its first popup command.
 constexpr UINT kWorkbookExportEntry = 1001;
+constexpr UINT kTextExportEntry = 1002;
 constexpr UINT kByNameEntry = 1004;
 constexpr UINT kByNumberEntry = 1005;
 constexpr UINT kCompaniesEntry = 1006;
@@ -125,11 +126,7 @@ TEST_F(SampleTextExport, TheMenusEntryWritesEveryPersonForPythonsCsv) {
   qoApp()->setAppFileName((sample + "/" + kSampleLauncherName).c_str());
   cFormView* form = openStartForm();
   ASSERT_NE(form, nullptr) << message();
-  // The entries number from the first popup command: the text export is
-  // the third.
-  ui.answerMenus({1002});
-  ui.click(form->root->findChild(kSampleMenuButton)->window, 5, 5);
-  ui.runUntilIdle();
+  chooseFromMenu(form, kTextExportEntry);
   qoApp()->setAppFileName(launcherBefore.c_str());
   const std::string file = sample + "/" + qoplat::cp949ToUtf8(kSampleTextExportFile);
   // The person is told the file was made, and where.
@@ -179,10 +176,7 @@ TEST_F(SampleWorkbookExport, ChosenAgainTheEntryWritesTheBookAsItIsNow) {
     SCOPED_TRACE(name ? name : "first");
     if (name) setStored(1, kNameField, name);
     boxes.clear();
-    // The workbook export is the menu's second entry.
-    ui.answerMenus({1001});
-    ui.click(form->root->findChild(kSampleMenuButton)->window, 5, 5);
-    ui.runUntilIdle();
+    chooseFromMenu(form, kWorkbookExportEntry);
     ASSERT_EQ(boxes.shown().size(), 1u) << message();
     EXPECT_EQ(boxes.shown()[0].text, std::string(kMsgGridExportMade) + "\n" + qoplat::utf8ToCp949(file));
     EXPECT_EQ(secondName(), people + (name ? name : samplePerson(2).name));
@@ -197,9 +191,7 @@ TEST_F(SampleWorkbookExport, AWorkbookThatCannotBeWrittenIsSaid) {
   const std::string file = sample + "/" + qoplat::cp949ToUtf8(kSampleExportFile);
   std::filesystem::remove(file);
   ASSERT_TRUE(std::filesystem::create_directory(file));
-  ui.answerMenus({1001});
-  ui.click(form->root->findChild(kSampleMenuButton)->window, 5, 5);
-  ui.runUntilIdle();
+  chooseFromMenu(form, kWorkbookExportEntry);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text.find(kMsgGridExportMade), std::string::npos) << boxes.shown()[0].text;
   EXPECT_TRUE(std::filesystem::is_directory(file));
