@@ -22,6 +22,7 @@
 #include "platform/gdi/fonts.h"
 #include "platform/text/cp949.h"
 #include "platform/window/icons.h"
+#include "platform/window/menus.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window_state.h"
 #include "platform/window/window_styles.h"
@@ -610,7 +611,8 @@ bool Backend::processEvents() {
     XNextEvent(display_, &event);
     any = true;
     if (event.type == KeyPress && event.xkey.keycode && !event.xkey.send_event) inputMethod_.keyPressed();
-    if (inputMethod_.filter(event)) continue;
+    bool keysToMenu = (event.type == KeyPress || event.type == KeyRelease) && !win::openPopupMenuWindows().empty();
+    if (inputMethod_.filter(event, keysToMenu)) continue;
     handle(event);
   }
   return any;

@@ -151,8 +151,11 @@ class InputMethod {
   // input method now when one of our windows has the keys, else when one
   // takes them.
   void askMode(bool native);
-  // True when the input method took the key event.
-  bool filter(XEvent& event);
+  // True when the input method took the event. Keys typed while a menu is
+  // tracked (keysToMenu) are not handed to it: they choose the menu's items
+  // by their letters whatever its mode, and it keeps what it was building
+  // and its mode for the field when the menu closes.
+  bool filter(XEvent& event, bool keysToMenu = false);
   // A key press that reached us: the committed text (UTF-8) and keysym.
   void lookup(XKeyPressedEvent& event, std::string* utf8, KeySym* keysym);
 

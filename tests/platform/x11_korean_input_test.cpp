@@ -15,6 +15,8 @@
 #include "platform/text/cp949.h"
 #include "platform/window/imm.h"
 #include "platform/window/keys.h"
+#include "platform/window/menus.h"
+#include "platform/window/window.h"
 #include "platform/x11/x11_start.h"
 #include "tests/platform/window_test_support.h"
 #include "tests/platform/x_display.h"
@@ -244,6 +246,50 @@ TEST_P(KoreanInputTest, ASyllableCommittedByTheModeSwitchIsTypedOnce) {
     EXPECT_TRUE(pumpUntil([&] { return textOf(name) == c.typed; }, 3000))
         << qoplat::cp949ToUtf8(textOf(name)) << " for " << c.before << "+" << c.shifted << " then " << c.after;
   }
+}
+
+// Hangul on and a syllable being built, then a menu opened: the letter
+// that marks an item chooses it as a letter, whatever the input mode.
+// Nothing of the letter reaches the field, the syllable stays the field's,
+// and Hangul typing goes on after.
+qoplat::testkit::XPerson* menuPerson = nullptr;
+void CALLBACK tapMenuLetter(HWND w, UINT, UINT_PTR id, DWORD) {
+  KillTimer(w, id);
+  menuPerson->tap('x');
+}
+// Should the letter be lost, a click beside the menu ends it.
+void CALLBACK clickAwayFromMenu(HWND w, UINT, UINT_PTR id, DWORD) {
+  KillTimer(w, id);
+  menuPerson->click(POINT{400, 245});  // in the window, beside the menu
+}
+
+TEST_P(KoreanInputTest, AMenuItemIsChosenByItsLetterInHangulMode) {
+  if (GetParam().input != KoreanInput::Ibus) GTEST_SKIP() << "fcitx5 takes no mode through XIM";
+  HWND name = nullptr;
+  ASSERT_NO_FATAL_FAILURE(clickedIntoALoneField(name));
+  HIMC context = ImmGetContext(name);
+  ASSERT_TRUE(ImmSetConversionStatus(context, IME_CMODE_NATIVE, IME_SMODE_NONE));
+  ImmReleaseContext(name, context);
+  type("rk rk");
+  std::string before = GetParam().style == InputStyle::OnTheSpot ? "가 가" : "가 ";
+  ASSERT_TRUE(pumpUntil([&] { return textOf(name) == before; }, 3000)) << qoplat::cp949ToUtf8(textOf(name));
+
+  HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING, 101, "최대화(&X)");
+  AppendMenuA(menu, MF_STRING, 102, "이동(&M)");
+  HWND owner = GetParent(name);
+  menuPerson = person.get();
+  SetTimer(owner, 1, 300, tapMenuLetter);
+  SetTimer(owner, 2, 4000, clickAwayFromMenu);
+  UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, 120, 200, 0, owner, nullptr));
+  KillTimer(owner, 2);
+  DestroyMenu(menu);
+  EXPECT_EQ(chosen, 101u);
+  pumpUntil([] { return false; }, 500);
+  EXPECT_EQ(textOf(name), before) << qoplat::cp949ToUtf8(textOf(name));
+
+  type(" rk ");
+  EXPECT_TRUE(pumpUntil([&] { return textOf(name) == "가 가 가 "; }, 3000)) << qoplat::cp949ToUtf8(textOf(name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, KoreanInputTest, ::testing::ValuesIn(kWays),
