@@ -644,6 +644,7 @@ bool Backend::waitForInput(DWORD milliseconds) { return waitForInputOr(milliseco
 bool Backend::waitForInputOr(DWORD milliseconds, pollfd* others, int count) {
   for (int i = 0; i < count; ++i) others[i].revents = 0;
   followActivationAndCapture();
+  handOnHeldCommits();
   // A look for input between two messages is no wait: paints may be due.
   flushDamage(milliseconds == 0 ? FlushMoment::Look : FlushMoment::Wait);
   clipboard_.claimPrimary();

@@ -396,6 +396,14 @@ class Backend : public DisplayBackend {
   // Keys let go without a message (virtual-key codes), whose releases are
   // then no news.
   std::set<int> letGone_;
+  // Text the input method committed while a menu was tracked, for the
+  // window it was typed in once the menu has closed.
+  struct HeldCommit {
+    std::string utf8;
+    HWND to;
+  };
+  std::vector<HeldCommit> heldForMenu_;
+  void handOnHeldCommits();
   bool keysGrabbedElsewhere_ = false;
   void letGoOfKeys(bool everything);
   HWND keysTo_;

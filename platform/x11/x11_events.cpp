@@ -10,6 +10,7 @@
 
 #include "platform/text/cp949.h"
 #include "platform/window/input.h"
+#include "platform/window/menus.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
 #include "platform/window/window_state.h"
@@ -106,6 +107,14 @@ void Backend::keyEvent(XEvent& event) {
   if (!vk) {
     HWND to;
     if (inputMethod_.claimCommit(&to) && !to) return;
+    // The menu's keys do not reach the input method: what it commits while
+    // a menu is tracked was typed before the menu opened (the key that
+    // opened it settles the syllable), and belongs to the field, not to
+    // the menu.
+    if (!win::openPopupMenuWindows().empty()) {
+      heldForMenu_.push_back(HeldCommit{committed, to ? to : GetFocus()});
+      return;
+    }
     for (unsigned c : cp949Chars(committed)) inputComposedChar(c, to);
     return;
   }
@@ -136,6 +145,15 @@ void Backend::keyEvent(XEvent& event) {
     if (GetAsyncKeyState(vk) >= 0) releasedAhead_[k.keycode] = k.time;
     inputKey(vk, false, scan.code, scan.extended);
   }
+}
+
+void Backend::handOnHeldCommits() {
+  if (heldForMenu_.empty() || !win::openPopupMenuWindows().empty()) return;
+  std::vector<HeldCommit> held;
+  held.swap(heldForMenu_);
+  for (const HeldCommit& h : held)
+    if (IsWindow(h.to))
+      for (unsigned c : cp949Chars(h.utf8)) inputComposedChar(c, h.to);
 }
 
 // The input method answers a press it was handed after the release that

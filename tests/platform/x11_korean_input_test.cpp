@@ -263,15 +263,20 @@ void CALLBACK clickAwayFromMenu(HWND w, UINT, UINT_PTR id, DWORD) {
   menuPerson->click(POINT{400, 245});  // in the window, beside the menu
 }
 
+// The field in Hangul mode with 가, a space and a syllable being built.
+std::string typedHangulBeforeAMenu(HWND name, const Way& way) {
+  HIMC context = ImmGetContext(name);
+  EXPECT_TRUE(ImmSetConversionStatus(context, IME_CMODE_NATIVE, IME_SMODE_NONE));
+  ImmReleaseContext(name, context);
+  return way.style == InputStyle::OnTheSpot ? "가 가" : "가 ";
+}
+
 TEST_P(KoreanInputTest, AMenuItemIsChosenByItsLetterInHangulMode) {
   if (GetParam().input != KoreanInput::Ibus) GTEST_SKIP() << "fcitx5 takes no mode through XIM";
   HWND name = nullptr;
   ASSERT_NO_FATAL_FAILURE(clickedIntoALoneField(name));
-  HIMC context = ImmGetContext(name);
-  ASSERT_TRUE(ImmSetConversionStatus(context, IME_CMODE_NATIVE, IME_SMODE_NONE));
-  ImmReleaseContext(name, context);
+  std::string before = typedHangulBeforeAMenu(name, GetParam());
   type("rk rk");
-  std::string before = GetParam().style == InputStyle::OnTheSpot ? "가 가" : "가 ";
   ASSERT_TRUE(pumpUntil([&] { return textOf(name) == before; }, 3000)) << qoplat::cp949ToUtf8(textOf(name));
 
   HMENU menu = CreatePopupMenu();
@@ -287,6 +292,47 @@ TEST_P(KoreanInputTest, AMenuItemIsChosenByItsLetterInHangulMode) {
   EXPECT_EQ(chosen, 101u);
   pumpUntil([] { return false; }, 500);
   EXPECT_EQ(textOf(name), before) << qoplat::cp949ToUtf8(textOf(name));
+
+  type(" rk ");
+  EXPECT_TRUE(pumpUntil([&] { return textOf(name) == "가 가 가 "; }, 3000)) << qoplat::cp949ToUtf8(textOf(name));
+}
+
+// The same with the menu bar: Alt+F opens 서류(F), then the item's letter.
+TEST_P(KoreanInputTest, AMenuBarItemIsChosenByItsLetterInHangulMode) {
+  if (GetParam().input != KoreanInput::Ibus) GTEST_SKIP() << "fcitx5 takes no mode through XIM";
+  HWND w = qotest::makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 420, 260});
+  ASSERT_TRUE(w);
+  HMENU bar = CreateMenu();
+  HMENU file = CreatePopupMenu();
+  AppendMenuA(file, MF_STRING, 201, "열기(&O)");
+  AppendMenuA(file, MF_STRING, 202, "닫기(&X)");
+  AppendMenuA(bar, MF_POPUP, static_cast<UINT_PTR>(file.id), "서류(&F)");
+  SetMenu(w, bar);
+  HWND name = field(w, 1, RECT{10, 10, 290, 34});
+  ASSERT_NO_FATAL_FAILURE(shownOnTop(w));
+  clickInto(name);
+  std::string before = typedHangulBeforeAMenu(name, GetParam());
+  type("rk rk");
+  ASSERT_TRUE(pumpUntil([&] { return textOf(name) == before; }, 3000)) << qoplat::cp949ToUtf8(textOf(name));
+
+  UINT chosen = 0;
+  log.handlers[WM_COMMAND] = [&](HWND, WPARAM wParam, LPARAM) {
+    chosen = LOWORD(wParam);
+    return LRESULT(0);
+  };
+  menuPerson = person.get();
+  SetTimer(w, 1, 300, tapMenuLetter);
+  SetTimer(w, 2, 4000, clickAwayFromMenu);
+  person->key(XK_Alt_L, true);
+  person->tap('f');
+  person->key(XK_Alt_L, false);
+  EXPECT_TRUE(pumpUntil([&] { return chosen != 0; }, 6000));
+  KillTimer(w, 2);
+  EXPECT_EQ(chosen, 202u);
+  // Alt+F, handed to the input method before the menu opened, settled the
+  // syllable: it is the field's, not lost to the menu.
+  pumpUntil([] { return false; }, 500);
+  EXPECT_EQ(textOf(name), "가 가") << qoplat::cp949ToUtf8(textOf(name));
 
   type(" rk ");
   EXPECT_TRUE(pumpUntil([&] { return textOf(name) == "가 가 가 "; }, 3000)) << qoplat::cp949ToUtf8(textOf(name));
