@@ -152,6 +152,11 @@ Backend::TopLevel* Backend::find(HWND window) {
   return it == tops_.end() ? nullptr : &it->second;
 }
 
+Backend::TopLevel* Backend::topLevelHolding(HWND window) {
+  win::Window* w = win::find(window);
+  return w ? find(win::topLevelOf(w)->self) : nullptr;
+}
+
 HWND Backend::windowOf(::Window xwin) const {
   for (const auto& [id, top] : tops_)
     if (top.xwin == xwin) return HWND(id);
@@ -611,7 +616,8 @@ bool Backend::processEvents() {
     XNextEvent(display_, &event);
     any = true;
     if (event.type == KeyPress && event.xkey.keycode && !event.xkey.send_event) inputMethod_.keyPressed();
-    bool keysToMenu = (event.type == KeyPress || event.type == KeyRelease) && !win::openPopupMenuWindows().empty();
+    followModifierAlone(event);
+    bool keysToMenu = (event.type == KeyPress || event.type == KeyRelease) && win::menuHasKeys();
     if (inputMethod_.filter(event, keysToMenu)) continue;
     handle(event);
   }
@@ -629,8 +635,7 @@ void Backend::followActivationAndCapture() {
   }
   HWND capture = GetCapture();
   if (capture == grabbedFor_) return;
-  win::Window* w = win::find(capture);
-  TopLevel* top = w ? find(win::topLevelOf(w)->self) : nullptr;
+  TopLevel* top = topLevelHolding(capture);
   if (grabbedFor_) XUngrabPointer(display_, CurrentTime);
   grabbedFor_ = nullptr;
   if (top && top->viewable &&
@@ -644,7 +649,6 @@ bool Backend::waitForInput(DWORD milliseconds) { return waitForInputOr(milliseco
 bool Backend::waitForInputOr(DWORD milliseconds, pollfd* others, int count) {
   for (int i = 0; i < count; ++i) others[i].revents = 0;
   followActivationAndCapture();
-  handOnHeldCommits();
   // A look for input between two messages is no wait: paints may be due.
   flushDamage(milliseconds == 0 ? FlushMoment::Look : FlushMoment::Wait);
   clipboard_.claimPrimary();

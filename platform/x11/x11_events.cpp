@@ -10,7 +10,6 @@
 
 #include "platform/text/cp949.h"
 #include "platform/window/input.h"
-#include "platform/window/menus.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
 #include "platform/window/window_state.h"
@@ -107,14 +106,6 @@ void Backend::keyEvent(XEvent& event) {
   if (!vk) {
     HWND to;
     if (inputMethod_.claimCommit(&to) && !to) return;
-    // The menu's keys do not reach the input method: what it commits while
-    // a menu is tracked was typed before the menu opened (the key that
-    // opened it settles the syllable), and belongs to the field, not to
-    // the menu.
-    if (!win::openPopupMenuWindows().empty()) {
-      heldForMenu_.push_back(HeldCommit{committed, to ? to : GetFocus()});
-      return;
-    }
     for (unsigned c : cp949Chars(committed)) inputComposedChar(c, to);
     return;
   }
@@ -137,7 +128,10 @@ void Backend::keyEvent(XEvent& event) {
     if (late && keysGrabbedElsewhere_) letGone_.insert(vk);
     // A modifier alone types nothing, and the keys it held came with it in
     // their state: pressed and let go again it would only open the menu.
-    if (late && isModifier(vk)) return;
+    // Pressed and let go alone by the person, it does what it does alone.
+    bool alone = late && modifierLetGo_ && modifierAlone_ == k.keycode && !keysGrabbedElsewhere_;
+    if (alone) modifierAlone_ = 0;
+    if (late && isModifier(vk) && !alone) return;
     keyPressWithItsModifiers(display_, k, vk, scan);
     // Its release has passed already: the key is up again, not held.
     if (late) inputKey(vk, false, scan.code, scan.extended);
@@ -147,13 +141,20 @@ void Backend::keyEvent(XEvent& event) {
   }
 }
 
-void Backend::handOnHeldCommits() {
-  if (heldForMenu_.empty() || !win::openPopupMenuWindows().empty()) return;
-  std::vector<HeldCommit> held;
-  held.swap(heldForMenu_);
-  for (const HeldCommit& h : held)
-    if (IsWindow(h.to))
-      for (unsigned c : cp949Chars(h.utf8)) inputComposedChar(c, h.to);
+// Read as the keyboard sends them (not handed back by the input method, nor
+// sent by another program).
+void Backend::followModifierAlone(const XEvent& event) {
+  const XKeyEvent& k = event.xkey;
+  if ((event.type != KeyPress && event.type != KeyRelease) || k.send_event || k.time == 0 || !k.keycode ||
+      inputMethod_.cameBack(event))
+    return;
+  if (event.type == KeyPress) {
+    int vk = virtualKeyOfKeysym(XkbKeycodeToKeysym(display_, static_cast<KeyCode>(k.keycode), 0, 0));
+    modifierAlone_ = isModifier(vk) ? k.keycode : 0;
+    modifierLetGo_ = false;
+  } else if (k.keycode == modifierAlone_) {
+    modifierLetGo_ = true;
+  }
 }
 
 // The input method answers a press it was handed after the release that
@@ -200,16 +201,27 @@ void Backend::letGoOfKeys(bool everything) {
   }
 }
 
-void Backend::keyboardFocusMoving(HWND from, HWND, bool windowHadComposition) {
-  win::Window* w = win::find(from);
-  TopLevel* top = w ? find(win::topLevelOf(w)->self) : nullptr;
+void Backend::settleInto(HWND window, bool windowHadComposition) {
+  TopLevel* top = topLevelHolding(window);
   if (!top) return;
-  for (unsigned c : cp949Chars(inputMethod_.settle(top->xwin, windowHadComposition, from))) inputComposedChar(c, from);
+  for (unsigned c : cp949Chars(inputMethod_.settle(top->xwin, windowHadComposition, window)))
+    inputComposedChar(c, window);
+}
+
+void Backend::keyboardFocusMoving(HWND from, HWND, bool windowHadComposition) { settleInto(from, windowHadComposition); }
+
+// The menu's keys are not handed to the input method (processEvents): the
+// syllable it holds is the field's, settled there as the menu opens, and
+// what it commits while the menu is open comes from before. One that would
+// drop it keeps it instead, for the person to finish after the menu.
+bool Backend::menuTakingKeys(HWND focus, bool windowHadComposition) {
+  TopLevel* top = topLevelHolding(focus);
+  if (top && !inputMethod_.dropsWhatItLetsGo(top->xwin)) settleInto(focus, windowHadComposition);
+  return true;
 }
 
 void Backend::caretPlaced(HWND owner, const RECT& client) {
-  win::Window* w = win::find(owner);
-  TopLevel* top = w ? find(win::topLevelOf(w)->self) : nullptr;
+  TopLevel* top = topLevelHolding(owner);
   if (!top) return;
   // The spot is where the text's baseline starts, in the X window.
   POINT spot{client.left, client.bottom};

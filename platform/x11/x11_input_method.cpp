@@ -343,6 +343,11 @@ std::string InputMethod::settle(::Window window, bool windowHadComposition, HWND
   return text;
 }
 
+bool InputMethod::dropsWhatItLetsGo(::Window window) const {
+  auto it = contexts_.find(window);
+  return it != contexts_.end() && it->second.style == InputStyle::OverTheSpot && !ibusServes();
+}
+
 bool InputMethod::settling() {
   if (settling_.waiting && monotonicMs() > settling_.until) settling_.waiting = false;
   return settling_.waiting;
