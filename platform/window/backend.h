@@ -57,6 +57,21 @@ class DisplayBackend {
     (void)to;
     (void)windowHadComposition;
   }
+  // A menu takes the keys (a pop-up is tracked, or the keys walk the menu
+  // bar) while the focus is on this window. True when the input method is
+  // handed none of the menu's keys, so that an item's letter chooses it
+  // whatever the typing mode: it settles the syllable it holds into the
+  // window first, and all it commits while the menu is open was typed
+  // there before (the key that opened the menu ended the syllable, and its
+  // text may come after that key). False where the input method would see
+  // them: what it makes while a menu is open was then typed at the menu.
+  // The window may show the syllable as its composition, which it then
+  // keeps (the window system commits it): the input method only lets go.
+  virtual bool menuTakingKeys(HWND focus, bool windowHadComposition) {
+    (void)focus;
+    (void)windowHadComposition;
+    return false;
+  }
   // The caret now stands at this rectangle of its window's client area:
   // where the input method shows its candidates.
   virtual void caretPlaced(HWND owner, const RECT& client) {

@@ -21,6 +21,7 @@ struct InputState {
   DWORD lastTime = 0;
   POINT lastPoint{};
   bool composing = false;  // the input method has a composition open
+  unsigned shown = 0;      // the character the composition shows
 };
 
 InputState& input() {
@@ -243,6 +244,7 @@ void inputCompositionChanged(unsigned int cp949Char) {
   std::vector<win::ImeMessage> m;
   if (!input().composing) m.push_back({WM_IME_STARTCOMPOSITION, 0, 0});
   input().composing = true;
+  input().shown = cp949Char;
   m.push_back({WM_IME_COMPOSITION, cp949Char, GCS_COMPSTR | GCS_COMPATTR | CS_INSERTCHAR | CS_NOMOVECARET});
   imeKeyStroke(std::move(m));
 }
@@ -260,6 +262,10 @@ void inputComposedChar(unsigned int cp949Char, HWND to) {
 bool inputCompositionOpen() { return input().composing; }
 
 void inputCompositionLeft() { input().composing = false; }
+
+void inputCompositionSettled() {
+  if (input().composing) inputComposedChar(input().shown);
+}
 
 void inputCompositionCancelled() {
   if (!input().composing) return;

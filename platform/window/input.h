@@ -36,6 +36,10 @@ void inputComposedChar(unsigned int cp949Char, HWND to = HWND());
 void inputCompositionLeft();
 // Whether the window system shows a composition now (the focus window has it).
 bool inputCompositionOpen();
+// The open composition ends with the character it shows committed: the
+// window keeps what it shows (a menu took the keys from it). Nothing
+// happens when none is open.
+void inputCompositionSettled();
 // The composition was taken back (the person erased what was being built):
 // it ends with nothing committed. Nothing happens when none is open.
 void inputCompositionCancelled();

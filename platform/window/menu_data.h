@@ -66,6 +66,20 @@ void showBarItemSelected(HWND window, int position, bool dropped);
 // in `click`, to do what it does without a menu once the menu is left).
 bool walkMenuBar(HWND window, int& position, MSG* click);
 
+// Held while a menu has the keys (menu_keys.cpp), from a pop-up tracked or
+// the bar walked until the whole menu is left (nested holds are one). The
+// display is told as the menu takes them.
+class MenuKeys {
+ public:
+  MenuKeys();
+  ~MenuKeys();
+  MenuKeys(const MenuKeys&) = delete;
+  MenuKeys& operator=(const MenuKeys&) = delete;
+  // Whether the input method is handed none of the menu's keys: what it
+  // sends while the menu is open is text typed before, for its window.
+  static bool inputMethodKeptOut();
+};
+
 // The window menu (system_menu.cpp): opened under the caption's icon, its
 // pop-up tracked with WM_INITMENUPOPUP saying it is the window menu; a
 // command the program greyed in it is refused; forgotten with its window.

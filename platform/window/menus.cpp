@@ -237,6 +237,8 @@ void trackMenuBarItem(HWND window, int position, bool dropDown) {
   HMENU bar(static_cast<uint32_t>(w->id));
   Menu* m = menus().get(bar.id);
   if (!m || position < 0 || static_cast<size_t>(position) >= m->items.size()) return;
+  // From the bar walked to the drop-downs and back, the keys are the menu's.
+  MenuKeys keys;
   SendMessageA(window, WM_ENTERMENULOOP, FALSE, 0);
   SendMessageA(window, WM_INITMENU, static_cast<WPARAM>(bar.id), 0);
   UINT chosen = 0;

@@ -122,6 +122,9 @@ int menuBarMnemonic(HMENU menu, unsigned char key);
 POINT popupMenuOrigin(HMENU menu, HWND owner, UINT flags, POINT at);
 // The pop-up menu windows open now, outermost first (empty when none).
 std::vector<HWND> openPopupMenuWindows();
+// True while a menu has the keys: a pop-up is tracked, or the keys walk
+// the menu bar.
+bool menuHasKeys();
 
 }  // namespace qoplat::win
 

@@ -590,6 +590,7 @@ std::vector<HWND> openPopupMenuWindows() {
 
 UINT trackPopup(HMENU popup, HWND owner, POINT at, bool fromBar, int* barStep) {
   if (current()) return 0;  // one menu at a time
+  MenuKeys keys;
   Tracking t;
   t.owner = owner;
   current() = &t;
@@ -633,9 +634,11 @@ UINT trackPopup(HMENU popup, HWND owner, POINT at, bool fromBar, int* barStep) {
       } else if (isMouse(m.message)) {
         act = onMouse(t, m, fromBar, barStep, &chosen);
       } else if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP) {
-      } else if (isImeMessage(m.message)) {
+      } else if (isImeMessage(m.message) && !MenuKeys::inputMethodKeptOut()) {
         // What the input method builds is typed at the menu: the field
-        // behind it must not take it.
+        // behind it must not take it. (One kept out of the menu's keys
+        // only settles what was typed in the field before: that is the
+        // field's.)
       } else {
         DispatchMessageA(&m);
       }

@@ -22,6 +22,7 @@
 #include "platform/gdi/fonts.h"
 #include "platform/text/cp949.h"
 #include "platform/window/icons.h"
+#include "platform/window/menus.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window_state.h"
 #include "platform/window/window_styles.h"
@@ -149,6 +150,11 @@ Backend::~Backend() {
 Backend::TopLevel* Backend::find(HWND window) {
   auto it = tops_.find(window.id);
   return it == tops_.end() ? nullptr : &it->second;
+}
+
+Backend::TopLevel* Backend::topLevelHolding(HWND window) {
+  win::Window* w = win::find(window);
+  return w ? find(win::topLevelOf(w)->self) : nullptr;
 }
 
 HWND Backend::windowOf(::Window xwin) const {
@@ -610,7 +616,9 @@ bool Backend::processEvents() {
     XNextEvent(display_, &event);
     any = true;
     if (event.type == KeyPress && event.xkey.keycode && !event.xkey.send_event) inputMethod_.keyPressed();
-    if (inputMethod_.filter(event)) continue;
+    followModifierAlone(event);
+    bool keysToMenu = (event.type == KeyPress || event.type == KeyRelease) && win::menuHasKeys();
+    if (inputMethod_.filter(event, keysToMenu)) continue;
     handle(event);
   }
   return any;
@@ -627,8 +635,7 @@ void Backend::followActivationAndCapture() {
   }
   HWND capture = GetCapture();
   if (capture == grabbedFor_) return;
-  win::Window* w = win::find(capture);
-  TopLevel* top = w ? find(win::topLevelOf(w)->self) : nullptr;
+  TopLevel* top = topLevelHolding(capture);
   if (grabbedFor_) XUngrabPointer(display_, CurrentTime);
   grabbedFor_ = nullptr;
   if (top && top->viewable &&

@@ -136,6 +136,9 @@ class InputMethod {
   // the syllable it holds. Answers the text it handed back that belongs to
   // the window left (UTF-8); none when that window committed its own copy.
   std::string settle(::Window window, bool windowHadComposition, HWND from);
+  // Whether the syllable it holds for the window is lost when it is told
+  // to let go of it (settle): over the spot, fcitx5 drops it.
+  bool dropsWhatItLetsGo(::Window window) const;
   // Committed text (a key event without a keycode) arrived: true when it is
   // the settled syllable coming back, with the window it belongs to (null:
   // dropped, that window has its copy).
@@ -151,8 +154,14 @@ class InputMethod {
   // input method now when one of our windows has the keys, else when one
   // takes them.
   void askMode(bool native);
-  // True when the input method took the key event.
-  bool filter(XEvent& event);
+  // True when the input method took the event. Keys typed while a menu has
+  // the keys (keysToMenu) are not handed to it: they choose the menu's
+  // items by their letters whatever its mode, which it keeps for the field
+  // when the menu closes.
+  bool filter(XEvent& event, bool keysToMenu = false);
+  // Whether the key event came back from the input method: one we handed
+  // it, or one it made up.
+  bool cameBack(const XEvent& event) const;
   // A key press that reached us: the committed text (UTF-8) and keysym.
   void lookup(XKeyPressedEvent& event, std::string* utf8, KeySym* keysym);
 
@@ -199,7 +208,6 @@ class InputMethod {
   XIC createOverTheSpot(::Window window);
   void createContext(::Window window);
   QueueFront queueFront() const;
-  bool cameBack(const XEvent& event) const;
   void keepAnswerOrder(const QueueFront& before);
   Display* display_;
   bool localeSupported_ = false;
@@ -252,6 +260,7 @@ class Backend : public DisplayBackend {
   void primarySelectionOffered(std::string_view cp949) override { clipboard_.offerPrimary(cp949); }
   bool primarySelectionText(std::string* cp949) override { return clipboard_.fetchPrimary(cp949); }
   void keyboardFocusMoving(HWND from, HWND to, bool windowHadComposition) override;
+  bool menuTakingKeys(HWND focus, bool windowHadComposition) override;
   void caretPlaced(HWND owner, const RECT& client) override;
   void inputModeAsked(bool native) override { inputMethod_.askMode(native); }
 
@@ -298,6 +307,8 @@ class Backend : public DisplayBackend {
     Pixmap iconPicture = None, iconMask = None;  // the icon in WM_HINTS
   };
   TopLevel* find(HWND window);
+  // The top level a window stands in (itself when it is one).
+  TopLevel* topLevelHolding(HWND window);
   HWND windowOf(::Window xwin) const;
   void create(HWND window, TopLevel& top);
   void setHints(HWND window, TopLevel& top);
@@ -388,11 +399,21 @@ class Backend : public DisplayBackend {
   // Keys whose release came while they were not down (the time of it): the
   // input method may still hand their press back after it (x11_events.cpp).
   std::map<unsigned, Time> releasedAhead_;
+  // The modifier (keycode) the person pressed last with no other key
+  // since, and whether they have let go of it: a press of it the input
+  // method hands back after the release is then a modifier pressed and
+  // let go alone (Alt alone opens the menu bar).
+  unsigned modifierAlone_ = 0;
+  bool modifierLetGo_ = false;
+  void followModifierAlone(const XEvent& event);
   bool pressCameAfterItsRelease(const XKeyEvent& press);
   bool keyDownOnServer(unsigned keycode);
   // Keys let go without a message (virtual-key codes), whose releases are
   // then no news.
   std::set<int> letGone_;
+  // The input method lets go of the syllable it holds for the window; what
+  // it hands back goes there.
+  void settleInto(HWND window, bool windowHadComposition);
   bool keysGrabbedElsewhere_ = false;
   void letGoOfKeys(bool everything);
   HWND keysTo_;

@@ -128,13 +128,32 @@ void Backend::keyEvent(XEvent& event) {
     if (late && keysGrabbedElsewhere_) letGone_.insert(vk);
     // A modifier alone types nothing, and the keys it held came with it in
     // their state: pressed and let go again it would only open the menu.
-    if (late && isModifier(vk)) return;
+    // Pressed and let go alone by the person, it does what it does alone.
+    bool alone = late && modifierLetGo_ && modifierAlone_ == k.keycode && !keysGrabbedElsewhere_;
+    if (alone) modifierAlone_ = 0;
+    if (late && isModifier(vk) && !alone) return;
     keyPressWithItsModifiers(display_, k, vk, scan);
     // Its release has passed already: the key is up again, not held.
     if (late) inputKey(vk, false, scan.code, scan.extended);
   } else {
     if (GetAsyncKeyState(vk) >= 0) releasedAhead_[k.keycode] = k.time;
     inputKey(vk, false, scan.code, scan.extended);
+  }
+}
+
+// Read as the keyboard sends them (not handed back by the input method, nor
+// sent by another program).
+void Backend::followModifierAlone(const XEvent& event) {
+  const XKeyEvent& k = event.xkey;
+  if ((event.type != KeyPress && event.type != KeyRelease) || k.send_event || k.time == 0 || !k.keycode ||
+      inputMethod_.cameBack(event))
+    return;
+  if (event.type == KeyPress) {
+    int vk = virtualKeyOfKeysym(XkbKeycodeToKeysym(display_, static_cast<KeyCode>(k.keycode), 0, 0));
+    modifierAlone_ = isModifier(vk) ? k.keycode : 0;
+    modifierLetGo_ = false;
+  } else if (k.keycode == modifierAlone_) {
+    modifierLetGo_ = true;
   }
 }
 
@@ -182,16 +201,27 @@ void Backend::letGoOfKeys(bool everything) {
   }
 }
 
-void Backend::keyboardFocusMoving(HWND from, HWND, bool windowHadComposition) {
-  win::Window* w = win::find(from);
-  TopLevel* top = w ? find(win::topLevelOf(w)->self) : nullptr;
+void Backend::settleInto(HWND window, bool windowHadComposition) {
+  TopLevel* top = topLevelHolding(window);
   if (!top) return;
-  for (unsigned c : cp949Chars(inputMethod_.settle(top->xwin, windowHadComposition, from))) inputComposedChar(c, from);
+  for (unsigned c : cp949Chars(inputMethod_.settle(top->xwin, windowHadComposition, window)))
+    inputComposedChar(c, window);
+}
+
+void Backend::keyboardFocusMoving(HWND from, HWND, bool windowHadComposition) { settleInto(from, windowHadComposition); }
+
+// The menu's keys are not handed to the input method (processEvents): the
+// syllable it holds is the field's, settled there as the menu opens, and
+// what it commits while the menu is open comes from before. One that would
+// drop it keeps it instead, for the person to finish after the menu.
+bool Backend::menuTakingKeys(HWND focus, bool windowHadComposition) {
+  TopLevel* top = topLevelHolding(focus);
+  if (top && !inputMethod_.dropsWhatItLetsGo(top->xwin)) settleInto(focus, windowHadComposition);
+  return true;
 }
 
 void Backend::caretPlaced(HWND owner, const RECT& client) {
-  win::Window* w = win::find(owner);
-  TopLevel* top = w ? find(win::topLevelOf(w)->self) : nullptr;
+  TopLevel* top = topLevelHolding(owner);
   if (!top) return;
   // The spot is where the text's baseline starts, in the X window.
   POINT spot{client.left, client.bottom};

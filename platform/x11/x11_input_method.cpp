@@ -343,6 +343,11 @@ std::string InputMethod::settle(::Window window, bool windowHadComposition, HWND
   return text;
 }
 
+bool InputMethod::dropsWhatItLetsGo(::Window window) const {
+  auto it = contexts_.find(window);
+  return it != contexts_.end() && it->second.style == InputStyle::OverTheSpot && !ibusServes();
+}
+
 bool InputMethod::settling() {
   if (settling_.waiting && monotonicMs() > settling_.until) settling_.waiting = false;
   return settling_.waiting;
@@ -422,7 +427,7 @@ bool InputMethod::madeKeyCameBack(XEvent& event) {
   return true;
 }
 
-bool InputMethod::filter(XEvent& event) {
+bool InputMethod::filter(XEvent& event, bool keysToMenu) {
   if (!im_) return false;
   if (madeKeyCameBack(event)) return true;
   // Keys may come before the window is told it has the focus (the pointer
@@ -440,6 +445,9 @@ bool InputMethod::filter(XEvent& event) {
       answeredFirstDue_ = false;
     }
   }
+  // A key the person typed at a menu (not one the input method gives back,
+  // which Xlib must still see to clear its mark).
+  if (keysToMenu && (event.type == KeyPress || event.type == KeyRelease) && !cameBack(event)) return false;
   // The input method may give the key back while Xlib waits for it.
   if ((event.type == KeyPress || event.type == KeyRelease) && event.xkey.time != 0) {
     handed_[nextHanded_] = KeyHanded{event.type, event.xkey.keycode, event.xkey.time};

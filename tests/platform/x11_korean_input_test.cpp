@@ -15,6 +15,9 @@
 #include "platform/text/cp949.h"
 #include "platform/window/imm.h"
 #include "platform/window/keys.h"
+#include "platform/window/menus.h"
+#include "platform/window/system_metrics.h"
+#include "platform/window/window.h"
 #include "platform/x11/x11_start.h"
 #include "tests/platform/window_test_support.h"
 #include "tests/platform/x_display.h"
@@ -243,6 +246,145 @@ TEST_P(KoreanInputTest, ASyllableCommittedByTheModeSwitchIsTypedOnce) {
     type(c.after);
     EXPECT_TRUE(pumpUntil([&] { return textOf(name) == c.typed; }, 3000))
         << qoplat::cp949ToUtf8(textOf(name)) << " for " << c.before << "+" << c.shifted << " then " << c.after;
+  }
+}
+
+// The person's letters at a menu, each typed once the screen shows what it
+// is for: the bar item's once the keys walk the bar, the drop-down item's
+// once the drop-down is open. Typed from the menu's own loop, on a timer.
+struct MenuLetters {
+  qoplat::testkit::XPerson* person = nullptr;
+  KeySym bar = NoSymbol;
+  KeySym item = NoSymbol;
+};
+MenuLetters menuLetters;
+void CALLBACK typeMenuLetters(HWND w, UINT, UINT_PTR id, DWORD) {
+  bool dropDown = !qoplat::win::openPopupMenuWindows().empty();
+  if (menuLetters.bar != NoSymbol) {
+    if (!qoplat::win::menuHasKeys() || dropDown) return;
+    menuLetters.person->tap(menuLetters.bar);
+    menuLetters.bar = NoSymbol;
+  } else if (dropDown) {
+    menuLetters.person->tap(menuLetters.item);
+    KillTimer(w, id);
+  }
+}
+// Should a letter be lost, a click beside the menu ends it.
+void CALLBACK clickAwayFromMenu(HWND w, UINT, UINT_PTR id, DWORD) {
+  KillTimer(w, id);
+  menuLetters.person->click(POINT{400, 245});  // in the window, beside the menu
+}
+
+// Hangul typing on, 가, a space and 가 still being built (shown in the
+// field on the spot, by the input method over it).
+std::string typedHangulBeforeAMenu(HWND name, const Way& way) {
+  HIMC context = ImmGetContext(name);
+  EXPECT_TRUE(ImmSetConversionStatus(context, IME_CMODE_NATIVE, IME_SMODE_NONE));
+  ImmReleaseContext(name, context);
+  return way.style == InputStyle::OnTheSpot ? "가 가" : "가 ";
+}
+// The field after a menu that no key of the person's opened (a click, or
+// the program's own): the syllable settled into it. fcitx5 drops one it is
+// told to let go of over the spot (as at a change of focus), so there it
+// keeps building it, for the next key to settle.
+std::string settledByAMenu(const Way& way) {
+  return way.input == KoreanInput::Fcitx5 && way.style == InputStyle::OverTheSpot ? "가 " : "가 가";
+}
+
+// Hangul on and a syllable being built, then a menu opened: the syllable
+// is settled into the field as the menu opens, once; the letter that
+// marks an item chooses it as a letter, whatever the input mode, and
+// nothing of it reaches the field; Hangul typing goes on after.
+TEST_P(KoreanInputTest, AMenuItemIsChosenByItsLetterInHangulMode) {
+  HWND name = nullptr;
+  ASSERT_NO_FATAL_FAILURE(clickedIntoALoneField(name));
+  std::string before = typedHangulBeforeAMenu(name, GetParam());
+  type("rk rk");
+  ASSERT_TRUE(pumpUntil([&] { return textOf(name) == before; }, 3000)) << qoplat::cp949ToUtf8(textOf(name));
+
+  HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING, 101, "최대화(&X)");
+  AppendMenuA(menu, MF_STRING, 102, "이동(&M)");
+  HWND owner = GetParent(name);
+  menuLetters = MenuLetters{person.get(), NoSymbol, 'x'};
+  SetTimer(owner, 1, 100, typeMenuLetters);
+  SetTimer(owner, 2, 5000, clickAwayFromMenu);
+  UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, 120, 200, 0, owner, nullptr));
+  KillTimer(owner, 1);
+  KillTimer(owner, 2);
+  DestroyMenu(menu);
+  EXPECT_EQ(chosen, 101u);
+  std::string settled = settledByAMenu(GetParam());
+  EXPECT_TRUE(pumpUntil([&] { return textOf(name) == settled; }, 3000)) << qoplat::cp949ToUtf8(textOf(name));
+
+  type(" rk ");
+  EXPECT_TRUE(pumpUntil([&] { return textOf(name) == "가 가 가 "; }, 3000)) << qoplat::cp949ToUtf8(textOf(name));
+}
+
+// The same with the menu bar, its 서류(F) drop-down opened with Alt+F, with
+// Alt let go alone and then F (the letter is the bar's, not Hangul), or
+// with a click on the bar; then the item's letter.
+TEST_P(KoreanInputTest, AMenuBarItemIsChosenByItsLetterInHangulMode) {
+  HWND w = qotest::makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 420, 260});
+  ASSERT_TRUE(w);
+  HMENU bar = CreateMenu();
+  HMENU file = CreatePopupMenu();
+  AppendMenuA(file, MF_STRING, 201, "열기(&O)");
+  AppendMenuA(file, MF_STRING, 202, "닫기(&X)");
+  AppendMenuA(bar, MF_POPUP, static_cast<UINT_PTR>(file.id), "서류(&F)");
+  SetMenu(w, bar);
+  HWND name = field(w, 1, RECT{10, 10, 290, 34});
+  ASSERT_NO_FATAL_FAILURE(shownOnTop(w));
+  clickInto(name);
+  std::string before = typedHangulBeforeAMenu(name, GetParam());
+  UINT chosen = 0;
+  // A menu's command (the field's notifications come with the field).
+  log.handlers[WM_COMMAND] = [&](HWND, WPARAM wParam, LPARAM lParam) {
+    if (!lParam) chosen = LOWORD(wParam);
+    return LRESULT(0);
+  };
+  POINT onBar{0, 0};
+  ClientToScreen(w, &onBar);
+  onBar = POINT{onBar.x + 14, onBar.y - GetSystemMetrics(SM_CYMENU) / 2};
+
+  enum class Opening { AltWithLetter, AltThenLetter, Click };
+  struct Case {
+    Opening opening;
+    const char* name;
+  } cases[] = {
+      {Opening::AltWithLetter, "Alt+F"},
+      {Opening::AltThenLetter, "Alt, then F"},
+      {Opening::Click, "a click on the bar"},
+  };
+  for (const Case& c : cases) {
+    SetWindowTextA(name, "");
+    type("rk rk");
+    ASSERT_TRUE(pumpUntil([&] { return textOf(name) == before; }, 3000))
+        << qoplat::cp949ToUtf8(textOf(name)) << " before " << c.name;
+    chosen = 0;
+    menuLetters = MenuLetters{person.get(), c.opening == Opening::AltThenLetter ? KeySym('f') : NoSymbol, 'x'};
+    SetTimer(w, 1, 100, typeMenuLetters);
+    SetTimer(w, 2, 5000, clickAwayFromMenu);
+    if (c.opening == Opening::Click) {
+      person->click(onBar);
+    } else {
+      person->key(XK_Alt_L, true);
+      if (c.opening == Opening::AltWithLetter) person->tap('f');
+      person->key(XK_Alt_L, false);
+    }
+    EXPECT_TRUE(pumpUntil([&] { return chosen != 0; }, 8000)) << c.name;
+    KillTimer(w, 1);
+    KillTimer(w, 2);
+    EXPECT_EQ(chosen, 202u) << c.name;
+    // Alt, handed to the input method before the menu opened, settled the
+    // syllable: it is the field's, not lost to the menu.
+    std::string settled = c.opening == Opening::Click ? settledByAMenu(GetParam()) : "가 가";
+    EXPECT_TRUE(pumpUntil([&] { return textOf(name) == settled; }, 3000))
+        << qoplat::cp949ToUtf8(textOf(name)) << " after " << c.name;
+
+    type(" rk ");
+    EXPECT_TRUE(pumpUntil([&] { return textOf(name) == "가 가 가 "; }, 3000))
+        << qoplat::cp949ToUtf8(textOf(name)) << " after " << c.name;
   }
 }
 
