@@ -512,7 +512,8 @@ void Backend::surfaceChanged(HWND window, const RECT& dirty) {
   if (top->mapPending && !win::windowNeedingPaint(window) && !win::paintUnderway()) {
     mapPainted(window, *top);
     XFlush(display_);
-  } else if (monotonicMs() - lastFlushMs_ >= kBusyFlushMs) {
+  } else if (monotonicMs() - lastFlushMs_ >= kBusyFlushMs || (heldWhilePainting_ && !win::paintUnderway())) {
+    // Pixels held back while a paint was under way go out as it ends.
     flushDamage();
     XFlush(display_);
   }
@@ -563,19 +564,27 @@ void Backend::mapPainted(HWND window, TopLevel& top) {
 }
 
 bool Backend::holdsForPaint(HWND window, TopLevel& top) {
-  if (!win::windowNeedingPaint(window)) {
+  // A window being painted is as half made as one still to be painted: a
+  // long paint (a preview's sheet drawing its form's copy) would otherwise
+  // go out part drawn, its first pixels over what it replaces.
+  const bool painting = win::paintUnderway();
+  if (!win::windowNeedingPaint(window) && !painting) {
     top.heldForPaintSince = 0;
     return false;
   }
   const long long now = monotonicMs();
   if (top.heldForPaintSince == 0) top.heldForPaintSince = now;
-  if (now - top.heldForPaintSince < kMostHeldForPaintMs) return true;
+  if (now - top.heldForPaintSince < kMostHeldForPaintMs) {
+    heldWhilePainting_ = heldWhilePainting_ || painting;
+    return true;
+  }
   top.heldForPaintSince = 0;
   return false;
 }
 
 void Backend::flushDamage(FlushMoment moment) {
   lastFlushMs_ = monotonicMs();
+  heldWhilePainting_ = false;
   const bool waiting = moment != FlushMoment::Busy;
   for (auto& [id, top] : tops_) {
     if (top.mapPending && (waiting || (!win::windowNeedingPaint(HWND(id)) && !win::paintUnderway())))
