@@ -564,20 +564,21 @@ void Backend::mapPainted(HWND window, TopLevel& top) {
 }
 
 bool Backend::holdsForPaint(HWND window, TopLevel& top) {
-  // A window being painted is as half made as one still to be painted: a
-  // long paint (a preview's sheet drawing its form's copy) would otherwise
-  // go out part drawn, its first pixels over what it replaces.
-  const bool painting = win::paintUnderway();
-  if (!win::windowNeedingPaint(window) && !painting) {
+  // A paint under way goes out whole when it ends, however long it takes
+  // (a preview's sheet drawing its form's copy on a loaded machine): part
+  // drawn, its first pixels would stand over what it replaces. Only its own
+  // code draws meanwhile, so nothing else is kept from the screen.
+  if (win::paintUnderway()) {
+    heldWhilePainting_ = true;
+    return true;
+  }
+  if (!win::windowNeedingPaint(window)) {
     top.heldForPaintSince = 0;
     return false;
   }
   const long long now = monotonicMs();
   if (top.heldForPaintSince == 0) top.heldForPaintSince = now;
-  if (now - top.heldForPaintSince < kMostHeldForPaintMs) {
-    heldWhilePainting_ = heldWhilePainting_ || painting;
-    return true;
-  }
+  if (now - top.heldForPaintSince < kMostHeldForPaintMs) return true;
   top.heldForPaintSince = 0;
   return false;
 }

@@ -327,7 +327,8 @@ class Backend : public DisplayBackend {
   // Sends the damaged areas; a window waiting to be shown goes up when it is
   // painted, or at once when the program looks for input or waits. Before
   // the program waits, a window's pixels stay back while a window of it is
-  // still to be painted, or while a paint is under way (see holdsForPaint).
+  // still to be painted (for a while), and while a paint is under way (until
+  // it ends; see holdsForPaint).
   void flushDamage(FlushMoment moment = FlushMoment::Busy);
   bool holdsForPaint(HWND window, TopLevel& top);
   void mapPainted(HWND window, TopLevel& top);
