@@ -518,7 +518,8 @@ void Backend::surfaceChanged(HWND window, const RECT& dirty) {
   if (top->mapPending && !win::windowNeedingPaint(window) && !win::paintUnderway()) {
     mapPainted(window, *top);
     XFlush(display_);
-  } else if (monotonicMs() - lastFlushMs_ >= kBusyFlushMs) {
+  } else if (monotonicMs() - lastFlushMs_ >= kBusyFlushMs || (heldWhilePainting_ && !win::paintUnderway())) {
+    // Pixels held back while a paint was under way go out as it ends.
     flushDamage();
     XFlush(display_);
   }
@@ -569,6 +570,14 @@ void Backend::mapPainted(HWND window, TopLevel& top) {
 }
 
 bool Backend::holdsForPaint(HWND window, TopLevel& top) {
+  // A paint under way goes out whole when it ends, however long it takes
+  // (a preview's sheet drawing its form's copy on a loaded machine): part
+  // drawn, its first pixels would stand over what it replaces. Only its own
+  // code draws meanwhile, so nothing else is kept from the screen.
+  if (win::paintUnderway()) {
+    heldWhilePainting_ = true;
+    return true;
+  }
   if (!win::windowNeedingPaint(window)) {
     top.heldForPaintSince = 0;
     return false;
@@ -582,6 +591,7 @@ bool Backend::holdsForPaint(HWND window, TopLevel& top) {
 
 void Backend::flushDamage(FlushMoment moment) {
   lastFlushMs_ = monotonicMs();
+  heldWhilePainting_ = false;
   const bool waiting = moment != FlushMoment::Busy;
   for (auto& [id, top] : tops_) {
     if (top.mapPending && (waiting || (!win::windowNeedingPaint(HWND(id)) && !win::paintUnderway())))

@@ -338,7 +338,8 @@ class Backend : public DisplayBackend {
   // Sends the damaged areas; a window waiting to be shown goes up when it is
   // painted, or at once when the program looks for input or waits. Before
   // the program waits, a window's pixels stay back while a window of it is
-  // still to be painted (see holdsForPaint).
+  // still to be painted (for a while), and while a paint is under way (until
+  // it ends; see holdsForPaint).
   void flushDamage(FlushMoment moment = FlushMoment::Busy);
   bool holdsForPaint(HWND window, TopLevel& top);
   void mapPainted(HWND window, TopLevel& top);
@@ -419,6 +420,9 @@ class Backend : public DisplayBackend {
   HWND keysTo_;
   HWND grabbedFor_;
   long long lastFlushMs_ = 0;
+  // The last flush held pixels back because a paint was under way: they go
+  // out as soon as it ends, not a while later.
+  bool heldWhilePainting_ = false;
   ::Window markOwner_ = 0;  // holds this program's mark (0: none held)
 };
 

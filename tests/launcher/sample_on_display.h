@@ -111,8 +111,11 @@ class SampleOnDisplay : public testing::Test {
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
     }
+    // Only a copy still running is ended: one already waited for (its exit
+    // code taken) is no longer ours, and its number may be another
+    // program's by now.
     for (pid_t other : others) {
-      if (waitpid(other, nullptr, WNOHANG) == other) continue;
+      if (waitpid(other, nullptr, WNOHANG) != 0) continue;
       kill(other, SIGKILL);
       waitpid(other, nullptr, 0);
     }

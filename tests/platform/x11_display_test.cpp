@@ -382,6 +382,58 @@ TEST_F(X11DisplayTest, AProgramBusyForLongStillShowsWhatItPaints) {
   EXPECT_EQ(screenPixel(w, 20, 20), 0xFFFFFFu);
 }
 
+// A paint that takes long (a preview's sheet drawing its form's copy) goes
+// out whole when it ends, not part drawn while it draws: a person looking
+// during it sees what was there before. So too one that takes longer than
+// a window still to be painted holds the pixels of the others back.
+namespace {
+std::function<void()> gLookDuringSlowPaint;
+int gSlowPaintMs = 0;
+LRESULT CALLBACK slowPaintProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT || !gLookDuringSlowPaint) return DefWindowProcA(window, message, wParam, lParam);
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  HBRUSH red = CreateSolidBrush(RGB(0xCC, 0x22, 0x11));
+  RECT first{10, 10, 50, 50}, second{60, 10, 100, 50};
+  FillRect(dc, &first, red);
+  usleep(static_cast<useconds_t>(gSlowPaintMs) * 1000);
+  FillRect(dc, &second, red);
+  gLookDuringSlowPaint();
+  DeleteObject(red);
+  EndPaint(window, &paint);
+  return 0;
+}
+}  // namespace
+
+TEST_F(X11DisplayTest, ASlowPaintGoesOutWholeWhenItEndsNotPartDrawn) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = slowPaintProc;
+  wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
+  wc.lpszClassName = "QoTestSlowPaint";
+  RegisterClassA(&wc);
+  HWND w = makeTopLevel("QoTestSlowPaint", WS_POPUP | WS_BORDER | WS_VISIBLE, RECT{100, 100, 400, 300});
+  shownOnScreen(w);
+  // Past the while after which a busy program's pixels go out; past the
+  // longest a window still to be painted holds them back.
+  for (int paintMs : {60, 700}) {
+    SCOPED_TRACE(paintMs);
+    paintGreenBehindOurBack(w);
+    std::vector<uint32_t> duringPaint;
+    gLookDuringSlowPaint = [&] { duringPaint = {screenPixel(w, 30, 30), screenPixel(w, 80, 30)}; };
+    gSlowPaintMs = paintMs;
+    usleep(60 * 1000);
+    InvalidateRect(w, nullptr, FALSE);
+    UpdateWindow(w);
+    gLookDuringSlowPaint = nullptr;
+    EXPECT_EQ(duringPaint, (std::vector<uint32_t>{0x00FF00u, 0x00FF00u})) << "part of the paint went out while it drew";
+    // Out as the paint ended, the program still busy (no message taken).
+    EXPECT_EQ(screenPixel(w, 30, 30), 0xCC2211u);
+    EXPECT_EQ(screenPixel(w, 80, 30), 0xCC2211u);
+  }
+  DestroyWindow(w);
+  UnregisterClassA("QoTestSlowPaint", nullptr);
+}
+
 TEST_F(X11DisplayTest, ClicksDoubleClicksAndTheWheelArriveAsMouseMessages) {
   HWND w = shownRecorder();
   person->click(screenOf(w, 30, 40));
