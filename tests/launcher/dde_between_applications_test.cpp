@@ -134,9 +134,7 @@ TEST_F(DdeBetweenApplications, ATypedNameGoesToTheOtherApplicationAndItsPhoneNum
   XSetInputFocus(person->display(), server, RevertToParent, CurrentTime);
   ASSERT_TRUE(waitFor([&] { return keysGoTo() == server; }, 5000));
   writeScreenPng(screenRect(server), std::string(QO_TEST_BINARY_DIR) + "/dde_server_after_command.png");
-  altF4();
-  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
-  EXPECT_EQ(exitCode, 0) << stderrText();
+  closedByAltF4();
   EXPECT_EQ(firstPersonField(kDdeAddressField), "kim");
   EXPECT_EQ(firstPersonField(kPhoneField), phone);
   EXPECT_EQ(folder.read("boxes_server.log"), "");

@@ -96,9 +96,7 @@ TEST_F(DesktopSession, StaysOpenTakesTypingTellsABadDateOnceAndEndsAtAltF4) {
   // Escape gives the date back; Alt+F4 closes the window and the form
   // writes the record as it closes.
   person->tap(XK_Escape);
-  altF4();
-  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
-  EXPECT_EQ(exitCode, 0) << stderrText();
+  closedByAltF4();
   EXPECT_EQ(stderrText().find("ending the message loop"), std::string::npos) << stderrText();
   EXPECT_EQ(boxesLogged().size(), 1u) << folder.read("boxes.log");
   EXPECT_EQ(firstPersonField(kPhoneField), "0212345678");
@@ -151,9 +149,7 @@ TEST_F(DesktopSession, TwoLinesCopiedElsewhereGiveAFieldTheirFirstLine) {
         << "another program pasted \"" << folder.read("pasted.txt") << "\"";
   }
 
-  altF4();
-  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
-  EXPECT_EQ(exitCode, 0) << stderrText();
+  closedByAltF4();
   EXPECT_EQ(firstPersonField(kPhoneField), "02-555-1234");
 }
 

@@ -142,9 +142,7 @@ TEST_F(QueryOnDisplay, TheQueryResultClosesBackToTheFormByEscOrTheBackButton) {
   ASSERT_TRUE(backOnTheForm(window)) << "the back button did not bring the form back";
   writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/query_closed_by_back.png");
 
-  altF4();
-  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
-  EXPECT_EQ(exitCode, 0) << stderrText();
+  closedByAltF4();
   EXPECT_EQ(stderrText(), "");
 }
 
@@ -189,9 +187,7 @@ TEST_F(QueryOnDisplay, EscTwiceBacksOutOfTheMenuAndLeavesTheGridOpen) {
   // Esc now is the grid's: it closes back to the form.
   person->tap(XK_Escape);
   ASSERT_TRUE(backOnTheForm(window)) << "Esc did not bring the form back";
-  altF4();
-  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
-  EXPECT_EQ(exitCode, 0) << stderrText();
+  closedByAltF4();
   EXPECT_EQ(folder.read("boxes.log"), "");
 }
 
@@ -214,9 +210,7 @@ TEST_F(QueryOnDisplay, TheQueryChosenFromTheMenuShowsItsGridAndItsResultGoesWith
   EXPECT_FALSE(ended()) << stderrText();
 
   // The application ends with the grid open: nothing of the result stays.
-  altF4();
-  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
-  EXPECT_EQ(exitCode, 0) << stderrText();
+  closedByAltF4();
   EXPECT_TRUE(temporaryTables().empty()) << *temporaryTables().begin();
   EXPECT_EQ(stderrText(), "");
   EXPECT_EQ(folder.read("boxes.log"), "");

@@ -53,12 +53,6 @@ class SampleChoices : public SampleOnDisplay {
   std::string firstPersonChoices() {
     return storedPersonField(0, kMarriedField) + ", " + storedPersonField(0, kSortField) + "; " + stderrText();
   }
-  // Alt+F4 ends the application cleanly.
-  void closeWithAltF4() {
-    altF4();
-    ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
-    EXPECT_EQ(exitCode, 0) << stderrText();
-  }
   // Whether the box at the corner shows its tick.
   bool ticked(POINT box) {
     std::vector<uint32_t> px = person->grab(RECT{box.x + 4, box.y + 6, box.x + 5, box.y + 7});
@@ -102,11 +96,7 @@ TEST_F(SampleChoices, TheMarriedBoxAndTheRadioButtonsAreWrittenAndReadAgain) {
   writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_choices_first_person.png");
 
   // Closing keeps what was written.
-  person->key(XK_Alt_L, true);
-  person->tap(XK_F4);
-  person->key(XK_Alt_L, false);
-  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
-  EXPECT_EQ(exitCode, 0) << stderrText();
+  closedByAltF4();
   EXPECT_EQ(storedPersonField(0, kMarriedField), "예");
   EXPECT_EQ(storedPersonField(0, kSortField), "회사");
   EXPECT_EQ(storedPersonField(1, kMarriedField), "");
@@ -135,7 +125,7 @@ TEST_F(SampleChoices, TabFromTheBirthdayReachesTheMarriedBoxAndTheButtonsBeforeT
   writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_choices_by_keys.png");
   person->tap(XK_Next);
   EXPECT_TRUE(firstPersonChose("예", "회사")) << "person 1 was not written: " << firstPersonChoices();
-  closeWithAltF4();
+  closedByAltF4();
 }
 
 // The person's name chosen with Home and Shift+End, "yoon" typed over it;
@@ -161,7 +151,7 @@ TEST_F(SampleChoices, ANameTypedOverKeepsItsFirstLetter) {
       [&] { return storedPersonField(0, kNameField) == "yoon" && storedPersonField(0, kInitialField) == "y"; }, 5000))
       << "the name was not written: " << storedPersonField(0, kNameField) << ", "
       << storedPersonField(0, kInitialField) << "; " << stderrText();
-  closeWithAltF4();
+  closedByAltF4();
 }
 
 }  // namespace

@@ -92,9 +92,7 @@ TEST_F(SampleGridOnDisplay, ContactsAreTypedIntoKeptByEscapeAndAddedThroughTheNe
   settle(window);
   writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_grid_on_display.png");
 
-  altF4();
-  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
-  EXPECT_EQ(exitCode, 0) << stderrText();
+  closedByAltF4();
   EXPECT_EQ(firstPersonNotes(), (std::vector<std::string>{"hello", before[1], "new call"}));
 }
 
@@ -127,9 +125,7 @@ TEST_F(SampleGridOnDisplay, TheNewRowShowsThePersonsNumberAsTheContactsAboveIt) 
   settle(window);
   EXPECT_TRUE(waitFor(sameNumbers, 5000)) << "back at the person, the new row does not show the number";
 
-  altF4();
-  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
-  EXPECT_EQ(exitCode, 0) << stderrText();
+  closedByAltF4();
 }
 
 }  // namespace

@@ -80,9 +80,7 @@ TEST_F(SampleKoreanOnDisplay, KoreanIsTypedInHangulWithoutSwitchingFirstAndAgain
   person->tap(XK_Tab);
   settle(window);
   writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_korean_address_typed.png");
-  altF4();
-  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
-  EXPECT_EQ(exitCode, 0) << stderrText();
+  closedByAltF4();
   EXPECT_EQ(qoplat::cp949ToUtf8(firstPersonField(kNameField)), qoplat::cp949ToUtf8(name + "한글"));
   EXPECT_EQ(qoplat::cp949ToUtf8(firstPersonField(kAddressFieldNumber)), qoplat::cp949ToUtf8(address + "서울"));
 }

@@ -90,9 +90,7 @@ TEST_F(SampleMenuOnDisplay, TheMenuExportsTheAddressBookToAWorkbookAndPrintsTheF
   ASSERT_TRUE(waitFor([&] { return folder.exists("office.pdf") && printers.waitForJobs(100); }, 60000)) << stderrText();
   EXPECT_EQ(qotest::pdfInfo(folder / "office.pdf", "Pages"), std::to_string(kSamplePeople));
   EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
-  altF4();
-  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
-  EXPECT_EQ(exitCode, 0) << stderrText();
+  closedByAltF4();
 }
 
 // 메뉴 → 텍스트로 내보내기 (the third entry): the whole address book beside
@@ -131,9 +129,7 @@ TEST_F(SampleMenuOnDisplay, TheMenuExportsTheAddressBookToCommaSeparatedText) {
   EXPECT_EQ(folder.read("rows.txt"),
             people + reinterpret_cast<const char*>(u8"번호|이름|생일\n") + line(1) + line(kSamplePeople));
   EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
-  altF4();
-  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
-  EXPECT_EQ(exitCode, 0) << stderrText();
+  closedByAltF4();
 }
 
 // 메뉴 → 주소록 보고서 (the fourth entry): the address book report comes over
@@ -172,9 +168,7 @@ TEST_F(SampleMenuOnDisplay, TheMenuOpensTheReportWhoseWholePageTurns) {
   writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_report_page2_on_display.png");
   EXPECT_GT(share(0x808080), 0.2) << "still the whole page";
   EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
-  altF4();
-  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
-  EXPECT_EQ(exitCode, 0) << stderrText();
+  closedByAltF4();
 }
 
 // 메뉴 → 엑셀에서 가져오기 (the last entry) after the workbook export: the
@@ -217,9 +211,7 @@ TEST_F(SampleMenuOnDisplay, TheExportedWorkbookIsImportedBackAndShownOverTheForm
   person->tap(XK_Escape);
   ASSERT_TRUE(waitFor([&] { return person->grab(middle) == form; }, 10000)) << "the form did not come back as it was";
   EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
-  altF4();
-  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
-  EXPECT_EQ(exitCode, 0) << stderrText();
+  closedByAltF4();
 }
 
 // 메뉴 → 엑셀에서 가져오기 before any export: the import says once that the
@@ -250,9 +242,7 @@ TEST_F(SampleMenuOnDisplay, WithoutAWorkbookTheImportSaysSoOnceAndTheFormStays) 
   EXPECT_NE(boxesLogged()[0].find("The specified file does not exist."), std::string::npos) << boxesLogged()[0];
   EXPECT_EQ(person->grab(fields), behind);
   EXPECT_FALSE(std::filesystem::exists(app() + "/" + qoplat::cp949ToUtf8(kSampleImportTable) + ".YB"));
-  altF4();
-  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
-  EXPECT_EQ(exitCode, 0) << stderrText();
+  closedByAltF4();
 }
 
 }  // namespace

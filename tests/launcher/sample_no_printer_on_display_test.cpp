@@ -152,9 +152,7 @@ TEST_F(SamplePagesOnDisplay, WithoutAPrinterTheFormAndTheReportArePreviewedAndTh
   const std::string name = qoplat::cp949ToUtf8(firstPersonField(1));
   EXPECT_NE(qotest::pdfText(pdf).find(name), std::string::npos) << name;
   EXPECT_EQ(boxesLogged().size(), 1u);
-  altF4();
-  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
-  EXPECT_EQ(exitCode, 0) << stderrText();
+  closedByAltF4();
 }
 
 TEST_F(SamplePagesOnDisplay, BackFromTheScrolledFullSizeSheetTheFormIsAsItWas) {
@@ -196,9 +194,7 @@ TEST_F(SamplePagesOnDisplay, BackFromTheScrolledFullSizeSheetTheFormIsAsItWas) {
       << place(difference(formItself, person->grab(formArea), formArea));
   png(area, "sample_form_back_from_preview.png");
   EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
-  altF4();
-  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
-  EXPECT_EQ(exitCode, 0) << stderrText();
+  closedByAltF4();
 }
 
 }  // namespace

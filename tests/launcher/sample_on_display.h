@@ -466,6 +466,13 @@ class SampleOnDisplay : public testing::Test {
     person->tap(XK_F4);
     person->key(XK_Alt_L, false);
   }
+  // Alt+F4 closes the application, which ends at once, cleanly (exit code
+  // 0; what it wrote to stderr shown otherwise).
+  void closedByAltF4() {
+    altF4();
+    ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
+    EXPECT_EQ(exitCode, 0) << stderrText();
+  }
   // The window the server gives the keys to.
   ::Window keysGoTo() {
     ::Window focus = 0;

@@ -75,9 +75,7 @@ TEST_F(SamplePreviewOnDisplay, APersonPreviewsTheStartFormTurnsASheetAndGoesBack
   changedFrom(secondSheet, area);
   writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_preview_closed_on_display.png");
   EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
-  altF4();
-  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
-  EXPECT_EQ(exitCode, 0) << stderrText();
+  closedByAltF4();
 }
 
 // The sheet's window in a picture of the preview: the paper found from the
@@ -156,9 +154,7 @@ TEST_F(SamplePreviewOnDisplay, EveryPictureOfThePreviewComingUpHasTheSheetWhereT
   }
   EXPECT_GT(started, 0);
   EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
-  altF4();
-  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
-  EXPECT_EQ(exitCode, 0) << stderrText();
+  closedByAltF4();
 }
 
 TEST_F(SamplePreviewOnDisplay, ThePeopleOfTheStartFormArePrintedFromTheMenuOneASheet) {

@@ -323,9 +323,7 @@ TEST_F(SampleWholeTask, APersonIsAddedWithAContactShownAtOnceFoundAgainAndEveryV
 
   // Closed with Alt+F4: exit 0, nothing on stderr, and the tables hold
   // what was done.
-  altF4();
-  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
-  EXPECT_EQ(exitCode, 0) << stderrText();
+  closedByAltF4();
   EXPECT_EQ(stderrText(), "");
   EXPECT_EQ(storedPersonField(kNewPerson, kNameField), "khongs");
   EXPECT_EQ(storedPersonField(kNewPerson, kPhoneField), "0299998888");

@@ -65,9 +65,7 @@ class SecondStart : public SampleOnDisplay {
     person->tap(XK_Tab);
     person->tap(XK_Tab);
     typeText("024680");
-    altF4();
-    ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
-    EXPECT_EQ(exitCode, 0) << stderrText();
+    closedByAltF4();
     EXPECT_EQ(firstPersonField(kPhoneField), "024680");
   }
 };

@@ -118,9 +118,7 @@ TEST_F(TwoUsers, AnEditOnAValueTheOtherSavedIsRefusedAndStartsAgainFromTheStored
       << "the caret is not back in the phone number";
   writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/two_users_second_after_refusal.png");
   typeText("0299");
-  altF4();
-  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
-  EXPECT_EQ(exitCode, 0) << stderrText();
+  closedByAltF4();
   EXPECT_EQ(firstPersonField(kPhoneField), "0299");
   EXPECT_EQ(boxesLogged("boxes_second.log").size(), 1u) << folder.read("boxes_second.log");
   EXPECT_TRUE(boxesLogged("boxes_first.log").empty()) << folder.read("boxes_first.log");
