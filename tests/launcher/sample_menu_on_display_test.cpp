@@ -34,6 +34,20 @@ class SampleMenuOnDisplay : public SampleOnDisplay {
   void chooseFromMenu(const RECT& area, int down, const std::string& picture = "") {
     chooseFromButtonMenu(startFormButton(area, 1), down, picture);
   }
+  // The application started with its message boxes logged, its logo gone
+  // and its main window settled on the screen: that window (0 when it did
+  // not come or the logo stayed).
+  ::Window startedAndSettled() {
+    environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
+    ::Window main = startedMainWindow();
+    if (main == 0) return 0;
+    if (!logoGone()) {
+      ADD_FAILURE() << "the logo stayed";
+      return 0;
+    }
+    settle(screenRect(main));
+    return main;
+  }
   // The box that says the file was made and where, looked at and closed
   // with Enter; it is the only box of the run.
   void madeFileSaid(::Window main, const std::string& path, const std::string& picture) {
@@ -97,12 +111,9 @@ TEST_F(SampleMenuOnDisplay, TheMenuExportsTheAddressBookToAWorkbookAndPrintsTheF
 // the launcher, read back by Python's csv once the procedure has written
 // the last person.
 TEST_F(SampleMenuOnDisplay, TheMenuExportsTheAddressBookToCommaSeparatedText) {
-  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
-  ::Window main = startedMainWindow();
+  ::Window main = startedAndSettled();
   ASSERT_NE(main, 0u);
-  ASSERT_TRUE(logoGone()) << "the logo stayed";
   const RECT area = screenRect(main);
-  settle(area);
   chooseFromMenu(area, 2, "sample_menu_text_export.png");
   const std::string text = app() + "/" + qoplat::cp949ToUtf8(kSampleTextExportFile);
   // Each line comes back as "count|number|name|birthday" of its row.
@@ -175,12 +186,9 @@ TEST_F(SampleMenuOnDisplay, TheMenuOpensTheReportWhoseWholePageTurns) {
 // workbook's people come back into a table of their own, shown over the
 // form in a grid; Esc puts the grid away and the form is as it was.
 TEST_F(SampleMenuOnDisplay, TheExportedWorkbookIsImportedBackAndShownOverTheForm) {
-  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
-  ::Window main = startedMainWindow();
+  ::Window main = startedAndSettled();
   ASSERT_NE(main, 0u);
-  ASSERT_TRUE(logoGone()) << "the logo stayed";
   const RECT area = screenRect(main);
-  settle(area);
   chooseFromMenu(area, 1);
   const std::string workbook = app() + "/" + qoplat::cp949ToUtf8(kSampleExportFile);
   madeFileSaid(main, workbook, "sample_menu_workbook_before_import.png");
@@ -218,12 +226,9 @@ TEST_F(SampleMenuOnDisplay, TheExportedWorkbookIsImportedBackAndShownOverTheForm
 // workbook is not there, and the form stays as it was, with nothing
 // opened over it.
 TEST_F(SampleMenuOnDisplay, WithoutAWorkbookTheImportSaysSoOnceAndTheFormStays) {
-  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
-  ::Window main = startedMainWindow();
+  ::Window main = startedAndSettled();
   ASSERT_NE(main, 0u);
-  ASSERT_TRUE(logoGone()) << "the logo stayed";
   const RECT area = screenRect(main);
-  settle(area);
   const RECT middle{area.left + 40, area.top + 120, area.right - 40, area.bottom - 80};
   chooseFromMenu(area, 9);
   ::Window box = 0;
