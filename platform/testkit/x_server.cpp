@@ -200,16 +200,24 @@ std::string XPerson::property(::Window window, const char* name) {
 
 bool pumpUntil(const std::function<bool()>& done, int milliseconds) {
   // Real time: the display's events come whatever a test's clock says.
-  timespec start{}, now{};
+  timespec start{};
   clock_gettime(CLOCK_MONOTONIC, &start);
-  while (!done()) {
+  auto late = [&] {
+    timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    if ((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000 > milliseconds) return false;
+    return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000 > milliseconds;
+  };
+  while (!done()) {
+    if (late()) return false;
     MSG m;
+    // Messages that never stop coming (a paint that never validates, a
+    // message posted again by its own handler) end the wait at its time
+    // too, as a failure the test names, not as a test that never ends.
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&m);
       DispatchMessageA(&m);
       if (done()) return true;
+      if (late()) return false;
     }
     displayBackend().waitForInput(10);
   }
