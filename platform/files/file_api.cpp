@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <utility>
@@ -601,6 +602,34 @@ bool lockHeldElsewhere(HFILE file, int64_t offset, int64_t length) {
 bool lockHeldHere(HFILE file, int64_t offset, int64_t length) {
   OpenFile* f = lookup(file);
   return f && offset >= 0 && length > 0 && holdsLockOver(*f, offset, length);
+}
+
+bool unlockTwoRanges(HFILE file, int64_t firstAt, int64_t firstLength, int64_t secondAt, int64_t secondLength) {
+  auto giveBackEach = [&] {
+    bool first = UnlockFile(file, static_cast<DWORD>(firstAt), static_cast<DWORD>(firstAt >> 32),
+                            static_cast<DWORD>(firstLength), static_cast<DWORD>(firstLength >> 32));
+    bool second = UnlockFile(file, static_cast<DWORD>(secondAt), static_cast<DWORD>(secondAt >> 32),
+                             static_cast<DWORD>(secondLength), static_cast<DWORD>(secondLength >> 32));
+    return first && second;
+  };
+  OpenFile* f = lookup(file);
+  if (!f) return giveBackEach();
+  const auto first = std::find(f->locked.begin(), f->locked.end(), std::make_pair(firstAt, firstLength));
+  const auto second = std::find(f->locked.begin(), f->locked.end(), std::make_pair(secondAt, secondLength));
+  if (first == f->locked.end() || second == f->locked.end() || first == second) return giveBackEach();
+  // The span from the first byte of either to the last: giving it back
+  // frees only what this handle holds in it, which must be these two.
+  const int64_t from = std::min(firstAt, secondAt);
+  const int64_t to = std::max(firstAt + firstLength, secondAt + secondLength);
+  for (auto it = f->locked.begin(); it != f->locked.end(); ++it)
+    if (it != first && it != second && overlaps(it->first, it->second, from, to - from)) return giveBackEach();
+  qoplat::lockRange(f->lockFd >= 0 ? f->lockFd : f->fd, F_UNLCK, from, to - from);
+  std::erase_if(f->locked, [&](const std::pair<int64_t, int64_t>& r) {
+    return r == std::make_pair(firstAt, firstLength) || r == std::make_pair(secondAt, secondLength);
+  });
+  qoplat::rangeUnlocked(firstAt, firstLength);
+  qoplat::rangeUnlocked(secondAt, secondLength);
+  return true;
 }
 
 HFILE createUnnamedFile(LPCSTR folder) {

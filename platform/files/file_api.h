@@ -184,6 +184,12 @@ bool lockHeldElsewhere(HFILE file, int64_t offset, int64_t length);
 // so the handle's record of its ranges answers: no system call, nothing
 // taken.
 bool lockHeldHere(HFILE file, int64_t offset, int64_t length);
+// Gives back two ranges this handle locked, as UnlockFile does each, with
+// one system call where the handle holds no other range between them (a
+// record's lock byte and the lock of the counters kept beside it, given
+// back in one moment). False when either was not locked (ERROR_NOT_LOCKED);
+// the other is given back all the same.
+bool unlockTwoRanges(HFILE file, int64_t firstAt, int64_t firstLength, int64_t secondAt, int64_t secondLength);
 
 // Opens an existing file outside the share modes: the handle holds no share
 // byte, so it refuses no other open, delete or rename, and none refuses it.

@@ -101,7 +101,6 @@ int cTableRecords::_ChangeRecordLock(long logical, bool lock) {
   if (!lock) {
     flags &= ~RECFLAG_LOCKED;
     if (!qoio::writeAt(owner.file, at, &flags, 1)) return 0;
-    releaseMarkByte(owner.file, at);
   } else {
     if (!holdMarkByte(owner.file, at)) return qoErrorSetMsg(kMsgRecordInUse);
     // A mark left by a user who is gone is taken over as it stands: it is
@@ -120,17 +119,22 @@ int cTableRecords::_ChangeRecordLock(long logical, bool lock) {
   // Not flushed, as the whole-file lock: the mark and its count are for
   // the users alive beside its taker, and a mark no user holds any more is
   // taken over as it stands.
-  if (writeI32At(owner.file, TH_OFFSET_LOCKED_RECORDS, counted)) return 1;
+  const bool written = writeI32At(owner.file, TH_OFFSET_LOCKED_RECORDS, counted);
+  if (!lock) {
+    // The record's byte goes back with the counter lock, in one moment:
+    // nobody else looks at the mark or the count before both are free.
+    guard.releaseWith(at, 1);
+    return written ? 1 : 0;
+  }
+  if (written) return 1;
   // A lock its taker is told failed holds nothing: the mark and the count
   // go back as they were (quietly: the failure's message stands).
-  if (lock) {
-    qoErrorStop();
-    flags = static_cast<unsigned char>(flags & ~RECFLAG_LOCKED);
-    qoio::writeAt(owner.file, at, &flags, 1);
-    writeI32At(owner.file, TH_OFFSET_LOCKED_RECORDS, locked);
-    qoErrorStart();
-    releaseMarkByte(owner.file, at);
-  }
+  qoErrorStop();
+  flags = static_cast<unsigned char>(flags & ~RECFLAG_LOCKED);
+  qoio::writeAt(owner.file, at, &flags, 1);
+  writeI32At(owner.file, TH_OFFSET_LOCKED_RECORDS, locked);
+  qoErrorStart();
+  releaseMarkByte(owner.file, at);
   return 0;
 }
 

@@ -70,6 +70,16 @@ cCounterGuard::~cCounterGuard() {
   if (locked) UnlockFile(file, TH_OFFSET_LOCK_COUNTER, 0, 1, 0);
 }
 
+void cCounterGuard::releaseWith(int64_t at, int64_t length) {
+  if (!locked) {
+    UnlockFile(file, static_cast<DWORD>(at), static_cast<DWORD>(at >> 32), static_cast<DWORD>(length),
+               static_cast<DWORD>(length >> 32));
+    return;
+  }
+  qoplat::unlockTwoRanges(file, TH_OFFSET_LOCK_COUNTER, 1, at, length);
+  locked = false;
+}
+
 extern "C" {
 
 int qoLockFile(HFILE file, int lock) {

@@ -2,6 +2,8 @@
 // that stacks, while it is not 0 the table cannot be opened.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/files/file_api.h"
 
 // Holds the byte-range lock on the header's lock-counter byte that keeps
@@ -15,6 +17,9 @@ class cCounterGuard {
   cCounterGuard(const cCounterGuard&) = delete;
   cCounterGuard& operator=(const cCounterGuard&) = delete;
   bool held() const { return locked; }
+  // Gives the lock back now, in one moment with the byte-range lock this
+  // handle holds at [at, at + length) (a record's lock mark).
+  void releaseWith(int64_t at, int64_t length);
 
  private:
   HFILE file;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files/file_times.h"
@@ -204,6 +205,48 @@ TEST_F(Files, AHandleTellsItsOwnLocksFromOthersWithoutTakingAny) {
   EXPECT_FALSE(qoplat::lockHeldHere(nullptr, 120, 1));
   CloseHandle(reader);
   EXPECT_FALSE(qoplat::lockHeldElsewhere(mine, 300, 1));
+  CloseHandle(mine);
+}
+
+// The ranges given back to the observer of unlocks, in order.
+std::vector<std::pair<int64_t, int64_t>> unlockedSeen;
+void seeUnlock(int64_t at, int64_t length) { unlockedSeen.emplace_back(at, length); }
+
+// Two ranges given back together free those two and nothing else: not a
+// range of the same handle lying between them, nor one of another handle;
+// one the handle never held is refused while the other still goes back.
+TEST_F(Files, TwoRangesGivenBackTogetherFreeThoseTwoOnly) {
+  std::string name = file();
+  HFILE mine = openExisting(name, kReadWrite, kShareAll);
+  HFILE other = openExisting(name, kReadWrite, kShareAll);
+  ASSERT_TRUE(mine && other);
+  ASSERT_TRUE(LockFile(mine, 16, 0, 1, 0));
+  ASSERT_TRUE(LockFile(mine, 500, 0, 1, 0));
+  ASSERT_TRUE(LockFile(mine, 900, 0, 2, 0));
+  ASSERT_TRUE(LockFile(other, 300, 0, 1, 0));
+  qoplat::observeUnlocks(seeUnlock);
+  unlockedSeen.clear();
+  EXPECT_TRUE(qoplat::unlockTwoRanges(mine, 900, 2, 16, 1));
+  EXPECT_EQ(unlockedSeen, (std::vector<std::pair<int64_t, int64_t>>{{900, 2}, {16, 1}}));
+  EXPECT_FALSE(qoplat::lockHeldElsewhere(other, 16, 1));
+  EXPECT_FALSE(qoplat::lockHeldElsewhere(other, 900, 2));
+  EXPECT_TRUE(qoplat::lockHeldElsewhere(other, 500, 1));
+  // Nothing of this handle's lies between them now; another handle's does.
+  ASSERT_TRUE(LockFile(mine, 16, 0, 1, 0));
+  unlockedSeen.clear();
+  EXPECT_TRUE(qoplat::unlockTwoRanges(mine, 500, 1, 16, 1));
+  EXPECT_EQ(unlockedSeen, (std::vector<std::pair<int64_t, int64_t>>{{500, 1}, {16, 1}}));
+  qoplat::observeUnlocks(nullptr);
+  EXPECT_FALSE(qoplat::lockHeldHere(mine, 16, 485));
+  EXPECT_FALSE(qoplat::lockHeldElsewhere(other, 16, 485));
+  EXPECT_TRUE(qoplat::lockHeldElsewhere(mine, 300, 1));
+  EXPECT_TRUE(LockFile(other, 500, 0, 1, 0));
+  // A range never taken.
+  ASSERT_TRUE(LockFile(mine, 16, 0, 1, 0));
+  EXPECT_FALSE(qoplat::unlockTwoRanges(mine, 16, 1, 700, 1));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_LOCKED));
+  EXPECT_FALSE(qoplat::lockHeldElsewhere(other, 16, 1));
+  CloseHandle(other);
   CloseHandle(mine);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/files/file_api.h"
 #include "platform/files/write_faults.h"
 #include "storage/records/table_records.h"
+#include "storage/tables/table_format.h"
 #include "tests/storage/open_table_fixture.h"
 
 namespace {
@@ -232,6 +233,30 @@ TEST_F(Records, ALockedRecordStaysHeldWhileItsHolderChangesIt) {
   }
   EXPECT_EQ(storedN(1), 77);
   EXPECT_EQ(storedFlags(2), RECFLAG_DELETED);
+}
+
+// A user who holds two records gives one back: that record and the
+// counter lock are another user's to take at once, the other record stays
+// the first user's, with its mark and its place in the count.
+TEST_F(Records, UnlockingOneOfTwoRecordsLeavesTheOtherHeld) {
+  openWith(3);
+  LockByteProber other(tablePath());
+  const int64_t first = dataStart, last = dataStart + 2 * static_cast<int64_t>(recordSize);
+  ASSERT_TRUE(table.records().recLock(0));
+  ASSERT_TRUE(table.records().recLock(2));
+  EXPECT_EQ(header32(52), 2);
+  ASSERT_TRUE(table.records().recUnlock(2));
+  EXPECT_TRUE(other.takes(last));
+  EXPECT_TRUE(other.takes(TH_OFFSET_LOCK_COUNTER));
+  EXPECT_FALSE(other.takes(first));
+  EXPECT_EQ(storedFlags(2), 0);
+  EXPECT_EQ(storedFlags(0), RECFLAG_LOCKED);
+  EXPECT_EQ(header32(52), 1);
+  EXPECT_TRUE(table.records().recIsLocked(0));
+  ASSERT_TRUE(table.records().recUnlock(0));
+  EXPECT_TRUE(other.takes(first));
+  EXPECT_EQ(storedFlags(0), 0);
+  EXPECT_EQ(header32(52), 0);
 }
 
 TEST_F(Records, ANewRecordIsLockedWithoutTouchingTheFile) {
