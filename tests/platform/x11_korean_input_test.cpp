@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -385,6 +386,59 @@ TEST_P(KoreanInputTest, AMenuBarItemIsChosenByItsLetterInHangulMode) {
     type(" rk ");
     EXPECT_TRUE(pumpUntil([&] { return textOf(name) == "가 가 가 "; }, 3000))
         << qoplat::cp949ToUtf8(textOf(name)) << " after " << c.name;
+  }
+}
+
+
+// What the field held when a key reached it, by virtual key.
+struct FieldAtKeys {
+  WNDPROC proc = nullptr;
+  std::map<WPARAM, std::string> textAt;
+};
+FieldAtKeys fieldAtKeys;
+LRESULT CALLBACK noteFieldAtKeys(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+  if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && !fieldAtKeys.textAt.count(wParam))
+    fieldAtKeys.textAt[wParam] = textOf(w);
+  return CallWindowProcA(fieldAtKeys.proc, w, message, wParam, lParam);
+}
+
+// Hangul on, 가, a space and 가 still being built, then a key that ends
+// the syllable and acts (deletes or saves the record, moves to another,
+// leaves the field, chooses a menu): the syllable is in its field when
+// the key gets there, whichever key, input method and way of showing it;
+// and once only.
+TEST_P(KoreanInputTest, AKeyThatEndsASyllableActsAfterTheSyllableIsInItsField) {
+  HWND name = nullptr;
+  ASSERT_NO_FATAL_FAILURE(clickedIntoALoneField(name));
+  fieldAtKeys = FieldAtKeys{};
+  fieldAtKeys.proc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(name, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&noteFieldAtKeys)));
+  std::string before = typedHangulBeforeAMenu(name, GetParam());
+  struct Case {
+    KeySym held;  // a modifier held for the key, or none
+    KeySym key;
+    WPARAM vk;
+    const char* name;
+  } cases[] = {
+      {XK_Control_L, XK_Delete, VK_DELETE, "Ctrl+Delete"}, {XK_Control_L, 's', 'S', "Ctrl+S"},
+      {XK_Control_L, XK_Home, VK_HOME, "Ctrl+Home"},       {XK_Alt_L, 'x', 'X', "Alt+X"},
+      {NoSymbol, XK_Next, VK_NEXT, "Page Down"},           {NoSymbol, XK_Tab, VK_TAB, "Tab"},
+  };
+  for (const Case& c : cases) {
+    SetWindowTextA(name, "");
+    type("rk rk");
+    ASSERT_TRUE(pumpUntil([&] { return textOf(name) == before; }, 3000))
+        << qoplat::cp949ToUtf8(textOf(name)) << " before " << c.name;
+    fieldAtKeys.textAt.erase(c.vk);
+    if (c.held != NoSymbol) person->key(c.held, true);
+    person->tap(c.key);
+    if (c.held != NoSymbol) person->key(c.held, false);
+    EXPECT_TRUE(pumpUntil([&] { return fieldAtKeys.textAt.count(c.vk) > 0; }, 3000)) << c.name << " never came";
+    EXPECT_EQ(fieldAtKeys.textAt[c.vk], "가 가")
+        << qoplat::cp949ToUtf8(fieldAtKeys.textAt[c.vk]) << " when " << c.name << " reached the field";
+    // Nothing of the syllable comes after the key.
+    pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(textOf(name), "가 가") << qoplat::cp949ToUtf8(textOf(name)) << " after " << c.name;
   }
 }
 
