@@ -147,9 +147,6 @@ class InputMethod {
   // of its chord wait for it. Until when it is owed.
   bool commitOwed() const;
   long long commitOwedUntil() const;
-  // Whether the syllable it holds for the window is lost when it is told
-  // to let go of it (settle): over the spot, fcitx5 drops it.
-  bool dropsWhatItLetsGo(::Window window) const;
   // Committed text (a key event without a keycode) arrived: true when it is
   // the settled syllable coming back, with the window it belongs to (null:
   // dropped, that window has its copy).
@@ -216,7 +213,7 @@ class InputMethod {
   // text it committed: what it tells of the syllable being built.
   void followSyllable(const XEvent& event, bool handedNow);
   void tellMode(::Window window);
-  bool handMadeKey(::Window window, KeySym keysym, unsigned state);
+  bool handMadeKey(::Window window, KeySym keysym, unsigned state, int type = KeyPress);
   bool madeKeyCameBack(XEvent& event);
   XIC createOnTheSpot(::Window window);
   XIC createOverTheSpot(::Window window);

@@ -223,11 +223,9 @@ void Backend::keyboardFocusMoving(HWND from, HWND, bool windowHadComposition) { 
 
 // The menu's keys are not handed to the input method (processEvents): the
 // syllable it holds is the field's, settled there as the menu opens, and
-// what it commits while the menu is open comes from before. One that would
-// drop it keeps it instead, for the person to finish after the menu.
+// what it commits while the menu is open comes from before.
 bool Backend::menuTakingKeys(HWND focus, bool windowHadComposition) {
-  TopLevel* top = topLevelHolding(focus);
-  if (top && !inputMethod_.dropsWhatItLetsGo(top->xwin)) settleInto(focus, windowHadComposition);
+  settleInto(focus, windowHadComposition);
   return true;
 }
 

@@ -342,11 +342,19 @@ std::string InputMethod::settle(::Window window, bool windowHadComposition, HWND
   if (context.style == InputStyle::OnTheSpot && !preeditShown_ && !windowHadComposition) return {};
   preeditShown_ = false;
   lastKey_.mayBuild = false;
-  QueueFront before = queueFront();
-  char* held = Xutf8ResetIC(context.ic);
-  keepAnswerOrder(before);
-  std::string text = held ? held : "";
-  if (held) XFree(held);
+  std::string text;
+  if (context.style == InputStyle::OverTheSpot && !ibusServes()) {
+    // Told to let go, fcitx5 drops what it shows over the spot; a Ctrl
+    // pressed and let go makes it commit it, as typing one would.
+    handMadeKey(window, XK_Control_L, 0, KeyPress);
+    handMadeKey(window, XK_Control_L, ControlMask, KeyRelease);
+  } else {
+    QueueFront before = queueFront();
+    char* held = Xutf8ResetIC(context.ic);
+    keepAnswerOrder(before);
+    if (held) text = held;
+    if (held) XFree(held);
+  }
   // Some input methods hand the syllable back in the answer, others commit
   // it a moment later as typed text: that commit is the same syllable.
   long long now = monotonicMs();
@@ -363,11 +371,6 @@ int InputMethod::catchUp(::Window window) {
   long mask = 0;
   XGetICValues(it->second.ic, XNFilterEvents, &mask, nullptr);
   return keepAnswerOrder(before);
-}
-
-bool InputMethod::dropsWhatItLetsGo(::Window window) const {
-  auto it = contexts_.find(window);
-  return it != contexts_.end() && it->second.style == InputStyle::OverTheSpot && !ibusServes();
 }
 
 bool InputMethod::settling() {
@@ -411,12 +414,12 @@ void InputMethod::tellMode(::Window window) {
   if (!handMadeKey(window, XK_Hangul, 0)) handMadeKey(window, XK_space, ShiftMask);
 }
 
-bool InputMethod::handMadeKey(::Window window, KeySym keysym, unsigned state) {
+bool InputMethod::handMadeKey(::Window window, KeySym keysym, unsigned state, int type) {
   KeyCode keycode = XKeysymToKeycode(display_, keysym);
   if (!keycode) return false;
   XEvent event{};
   XKeyEvent& key = event.xkey;
-  key.type = KeyPress;
+  key.type = type;
   key.serial = NextRequest(display_);
   key.display = display_;
   key.window = window;
@@ -426,7 +429,7 @@ bool InputMethod::handMadeKey(::Window window, KeySym keysym, unsigned state) {
   key.same_screen = True;
   QueueFront before = queueFront();
   bool taken = XFilterEvent(&event, 0) == True;
-  if (taken) made_.push_back(KeyMade{KeyPress, keycode, key.time, monotonicMs() + kMadeKeyMs});
+  if (taken) made_.push_back(KeyMade{type, keycode, key.time, monotonicMs() + kMadeKeyMs});
   keepAnswerOrder(before);
   return taken;
 }

@@ -164,12 +164,7 @@ TEST_P(KoreanInputTest, ASyllableBeingBuiltStaysOnceInItsFieldWhenThePersonClick
   settled();
   type("tjdnf ");
   ASSERT_TRUE(pumpUntil([&] { return textOf(address) == "서울 "; })) << qoplat::cp949ToUtf8(textOf(address));
-  // fcitx5 drops a syllable over the spot when the focus moves (as it does
-  // for every program); ibus hands it back, and it goes where it was typed.
-  if (GetParam().input == KoreanInput::Fcitx5 && GetParam().style == InputStyle::OverTheSpot)
-    EXPECT_EQ(textOf(name), hongGil);
-  else
-    EXPECT_EQ(textOf(name), "홍길동");
+  EXPECT_EQ(textOf(name), "홍길동") << qoplat::cp949ToUtf8(textOf(name));
   EXPECT_EQ(textOf(address), "서울 ");
 }
 
@@ -284,13 +279,6 @@ std::string typedHangulBeforeAMenu(HWND name, const Way& way) {
   ImmReleaseContext(name, context);
   return way.style == InputStyle::OnTheSpot ? "가 가" : "가 ";
 }
-// The field after a menu that no key of the person's opened (a click, or
-// the program's own): the syllable settled into it. fcitx5 drops one it is
-// told to let go of over the spot (as at a change of focus), so there it
-// keeps building it, for the next key to settle.
-std::string settledByAMenu(const Way& way) {
-  return way.input == KoreanInput::Fcitx5 && way.style == InputStyle::OverTheSpot ? "가 " : "가 가";
-}
 
 // Hangul on and a syllable being built, then a menu opened: the syllable
 // is settled into the field as the menu opens, once; the letter that
@@ -315,8 +303,7 @@ TEST_P(KoreanInputTest, AMenuItemIsChosenByItsLetterInHangulMode) {
   KillTimer(owner, 2);
   DestroyMenu(menu);
   EXPECT_EQ(chosen, 101u);
-  std::string settled = settledByAMenu(GetParam());
-  EXPECT_TRUE(pumpUntil([&] { return textOf(name) == settled; }, 3000)) << qoplat::cp949ToUtf8(textOf(name));
+  EXPECT_TRUE(pumpUntil([&] { return textOf(name) == "가 가"; }, 3000)) << qoplat::cp949ToUtf8(textOf(name));
 
   type(" rk ");
   EXPECT_TRUE(pumpUntil([&] { return textOf(name) == "가 가 가 "; }, 3000)) << qoplat::cp949ToUtf8(textOf(name));
@@ -377,10 +364,9 @@ TEST_P(KoreanInputTest, AMenuBarItemIsChosenByItsLetterInHangulMode) {
     KillTimer(w, 1);
     KillTimer(w, 2);
     EXPECT_EQ(chosen, 202u) << c.name;
-    // Alt, handed to the input method before the menu opened, settled the
-    // syllable: it is the field's, not lost to the menu.
-    std::string settled = c.opening == Opening::Click ? settledByAMenu(GetParam()) : "가 가";
-    EXPECT_TRUE(pumpUntil([&] { return textOf(name) == settled; }, 3000))
+    // The syllable is the field's, settled as the menu opened, not lost to
+    // the menu (Alt settled it on its way through the input method).
+    EXPECT_TRUE(pumpUntil([&] { return textOf(name) == "가 가"; }, 3000))
         << qoplat::cp949ToUtf8(textOf(name)) << " after " << c.name;
 
     type(" rk ");
