@@ -352,8 +352,10 @@ std::string InputMethod::settle(::Window window, bool windowHadComposition, HWND
     QueueFront before = queueFront();
     char* held = Xutf8ResetIC(context.ic);
     keepAnswerOrder(before);
-    if (held) text = held;
-    if (held) XFree(held);
+    if (held) {
+      text = held;
+      XFree(held);
+    }
   }
   // Some input methods hand the syllable back in the answer, others commit
   // it a moment later as typed text: that commit is the same syllable.
@@ -481,6 +483,7 @@ void InputMethod::followSyllable(const XEvent& event, bool handedNow) {
   // space builds none (with Shift it switches Korean typing on or off).
   lastKey_ = LastKey{k.keycode, k.time, keysym > XK_space && keysym <= XK_asciitilde};
 }
+
 bool InputMethod::commitOwed() const { return owedCommitUntil_ != 0 && monotonicMs() <= owedCommitUntil_; }
 
 long long InputMethod::commitOwedUntil() const { return owedCommitUntil_; }
