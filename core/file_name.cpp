@@ -111,15 +111,15 @@ bool endsWithSeparator(const char* text) {
 // The separator of what is joined to a folder: "/" under a host path
 // ("/home/u/app", written without a backslash), so that a name completed
 // in it reads as the host writes paths; "\\" under a Windows-style folder.
-char separatorUnder(const char* folder) {
-  return qoIsHostFolder(folder) ? '/' : '\\';
+const char* separatorUnder(const char* folder) {
+  return qoIsHostFolder(folder) ? "/" : "\\";
 }
 
 // A relative part joined under a folder, its separators in the folder's
 // style. A trail byte of CP949 is never a separator, so bytes are turned
 // one by one.
 cString inStyleUnder(const char* folder, const char* rest) {
-  if (separatorUnder(folder) != '/' || !rest) return cString(rest);
+  if (!qoIsHostFolder(folder) || !rest) return cString(rest);
   std::string turned = rest;
   std::replace(turned.begin(), turned.end(), '\\', '/');
   return cString(turned.c_str());
@@ -150,7 +150,7 @@ bool resolveOnce(cString& name, bool& again) {
     if (!startsWithNoCase(name, prefix)) continue;
     const char* rest = name.data() + prefix.length();
     cString resolved = path;
-    const char separator[2] = {separatorUnder(path), 0};
+    const char* separator = separatorUnder(path);
     if (!endsWithSeparator(path) && *rest != '\\' && *rest != '/') resolved << separator;
     resolved << inStyleUnder(path, rest);
     name = resolved;
@@ -180,7 +180,7 @@ bool qoIsHostFolder(const char* folder) {
 cString qoWithSeparator(const char* folder) {
   cString text = folder;
   if (text.hasContent() && !endsWithSeparator(text)) {
-    const char separator[2] = {separatorUnder(text), 0};
+    const char* separator = separatorUnder(text);
     text << separator;
   }
   return text;
@@ -284,7 +284,7 @@ void qoMakeFullName(char* out, const char* name, const char* defaultFolder, cons
   cString full;
   if (parts.drive.isBlank() && parts.folder.isBlank()) {
     cString folder = base();
-    const char separator[2] = {separatorUnder(folder), 0};
+    const char* separator = separatorUnder(folder);
     full = withoutTrailingSeparator(folder) + separator + parts.name;
   } else if (parts.drive.hasContent()) {
     full = parts.drive + parts.folder + parts.name;
@@ -298,7 +298,7 @@ void qoMakeFullName(char* out, const char* name, const char* defaultFolder, cons
     }
   } else {
     full = base();
-    const char separator[2] = {separatorUnder(full), 0};
+    const char* separator = separatorUnder(full);
     if (!endsWithSeparator(full)) full << separator;
     full << inStyleUnder(full, parts.folder) << parts.name;
   }

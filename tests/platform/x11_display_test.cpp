@@ -43,6 +43,15 @@ using qoplat::testkit::pumpUntil;
 
 namespace {
 
+// A window class of the test's own: its procedure over a background.
+void registerPaperClass(const char* name, WNDPROC proc, HBRUSH background) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = proc;
+  wc.hbrBackground = background;
+  wc.lpszClassName = name;
+  RegisterClassA(&wc);
+}
+
 HWND child(HWND parent, const char* cls, const char* text, DWORD style, RECT r, int id) {
   HWND c = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
                            r.bottom - r.top, parent, HMENU(static_cast<uint32_t>(id)), nullptr, nullptr);
@@ -217,11 +226,8 @@ TEST_F(X11DisplayTest, OnlyTheDamagedAreaIsRepaintedOnTheServer) {
 }
 
 TEST_F(X11DisplayTest, AWindowGoesUpOnlyOncePaintedAndShowsItsPixelsAtOnce) {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.hbrBackground = CreateSolidBrush(RGB(0x33, 0x88, 0xCC));
-  wc.lpszClassName = "QoTestBluePaper";
-  RegisterClassA(&wc);
+  HBRUSH blue = CreateSolidBrush(RGB(0x33, 0x88, 0xCC));
+  registerPaperClass("QoTestBluePaper", DefWindowProcA, blue);
   HWND w = makeTopLevel("QoTestBluePaper", WS_POPUP | WS_BORDER, RECT{100, 100, 400, 300});
   ShowWindow(w, SW_SHOW);
   ::Window x = xWindow(w);
@@ -241,7 +247,7 @@ TEST_F(X11DisplayTest, AWindowGoesUpOnlyOncePaintedAndShowsItsPixelsAtOnce) {
   EXPECT_EQ(screenPixel(w, 150, 100), 0x3388CCu);
   DestroyWindow(w);
   UnregisterClassA("QoTestBluePaper", nullptr);
-  DeleteObject(wc.hbrBackground);
+  DeleteObject(blue);
 }
 
 // A window that paints a picture over its background (the logo) goes up
@@ -262,11 +268,7 @@ LRESULT CALLBACK redSquareProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 }  // namespace
 
 TEST_F(X11DisplayTest, AWindowThatPaintsOverItsBackgroundGoesUpWithWhatItPainted) {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = redSquareProc;
-  wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
-  wc.lpszClassName = "QoTestRedSquare";
-  RegisterClassA(&wc);
+  registerPaperClass("QoTestRedSquare", redSquareProc, HBRUSH(GetStockObject(WHITE_BRUSH)));
   HWND w = makeTopLevel("QoTestRedSquare", WS_POPUP | WS_BORDER, RECT{100, 100, 400, 300});
   ShowWindow(w, SW_SHOW);
   UpdateWindow(w);
@@ -285,11 +287,7 @@ TEST_F(X11DisplayTest, AWindowThatPaintsOverItsBackgroundGoesUpWithWhatItPainted
 // pixels: its plain parts go to the server as fills. On the screen it is
 // the same picture.
 TEST_F(X11DisplayTest, AWindowOfPlainColoursGoesUpInFewerBytesThanItsPixels) {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = redSquareProc;
-  wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
-  wc.lpszClassName = "QoTestRedSquareLarge";
-  RegisterClassA(&wc);
+  registerPaperClass("QoTestRedSquareLarge", redSquareProc, HBRUSH(GetStockObject(WHITE_BRUSH)));
   HWND w = makeTopLevel("QoTestRedSquareLarge", WS_POPUP | WS_BORDER, RECT{50, 50, 650, 450});
   Display* ours = static_cast<qoplat::x11::Backend*>(qoplat::x11::openBackend())->display();
   XSync(ours, False);
@@ -406,11 +404,7 @@ LRESULT CALLBACK slowPaintProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 }  // namespace
 
 TEST_F(X11DisplayTest, ASlowPaintGoesOutWholeWhenItEndsNotPartDrawn) {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = slowPaintProc;
-  wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
-  wc.lpszClassName = "QoTestSlowPaint";
-  RegisterClassA(&wc);
+  registerPaperClass("QoTestSlowPaint", slowPaintProc, HBRUSH(GetStockObject(WHITE_BRUSH)));
   HWND w = makeTopLevel("QoTestSlowPaint", WS_POPUP | WS_BORDER | WS_VISIBLE, RECT{100, 100, 400, 300});
   shownOnScreen(w);
   // Past the while after which a busy program's pixels go out; past the
