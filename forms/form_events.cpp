@@ -73,8 +73,11 @@ void cFormActions::runEventAction(cAction& action, cEvent* event, uint16_t taskC
 
 void cFormActions::applyActionResult(uint32_t resultFlags, int32_t row) {
   if (resultFlags & (ACTRESULT_RECORDS | ACTRESULT_ORDER)) {
-    // The records are read again where the user was.
-    SendMessageA(view_.hwnd, DOC_RESET, 0, view_.curRno());
+    // The records are read again where the user was, unless their order
+    // changed: a position then names another record, so the form shows
+    // the first of the new order, as a grid does after a sort.
+    const long at = (resultFlags & ACTRESULT_ORDER) ? 0 : view_.curRno();
+    SendMessageA(view_.hwnd, DOC_RESET, 0, at);
     if (resultFlags & ACTRESULT_RECORDS) cNoti().send(view_.hwnd, NOTI_ENTRIES);
   } else if (resultFlags & ACTRESULT_ROW) {
     SendMessageA(view_.hwnd, DOC_MOVERECORD, 0, row);

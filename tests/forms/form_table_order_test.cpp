@@ -1,7 +1,7 @@
 // A running form and the order of its base table as a whole: dropping the
 // selections made on it (a grid form hands that to its grid), shuffling the
 // records from the Shuffle action after the record being edited is saved,
-// and the path the form's document stands at.
+// sorting them by a named sort, and the path the form's document stands at.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +19,7 @@
 #include "platform/window/keys.h"
 #include "platform/window/window.h"
 #include "shell/doc_functions.h"
+#include "storage/sorting/sort_definition.h"
 #include "storage/sorting/table_selection.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
@@ -128,6 +129,35 @@ TEST_F(FormTableOrder, TheShuffleActionSavesTheRecordAndShufflesTheTable) {
   EXPECT_EQ(view->curRno(), 0);
   const int first = shuffled[0];
   EXPECT_EQ(shown("Name"), first == 5 ? std::string("P5x") : "P" + std::to_string(first));
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
+}
+
+// The Sort action (as a menu entry runs it) saves the record being edited
+// and puts the records in the sort's order; the form then shows the first
+// record of that order: the position it stood at names another person now.
+TEST_F(FormTableOrder, TheSortActionShowsTheFirstRecordOfTheNewOrder) {
+  makeManyPeople();
+  cSort oldestFirst;
+  auto* byAge = new cSortItem;
+  byAge->name = "AGE";
+  byAge->order = -1;
+  oldestFirst.append(byAge);
+  ASSERT_TRUE(dicSetSort(tablePath().c_str(), "oldest", &oldestFirst)) << message();
+  buildPeopleForm();
+  cFormView* view = open(5);
+  ASSERT_NE(view, nullptr) << message();
+  clickInto("Name");
+  press(VK_END);
+  type("x");
+  cAction sort("Sort", "oldest;0");
+  EXPECT_EQ(SendMessageA(view->wnd(), DOC_RUNACTION, 0, reinterpret_cast<LPARAM>(&sort)), 1) << message();
+  ui.runUntilIdle();
+  EXPECT_EQ(stored(5, 0), "P5x") << "the edit was saved first";
+  ASSERT_EQ(order().size(), static_cast<size_t>(kMany));
+  EXPECT_EQ(order()[0], kMany - 1);
+  EXPECT_EQ(order()[5], kMany - 6);
+  EXPECT_EQ(view->curRno(), 0);
+  EXPECT_EQ(shown("Name"), "P" + std::to_string(kMany - 1));
   EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
 }
 
