@@ -96,6 +96,36 @@ TEST_F(SampleStartForm, ContactsSitInAChildTableObjectLinkedToThePerson) {
   delete list;
 }
 
+// A contact's kind is one of the kinds' list, the lookup list its cell
+// drops down, or none yet; anything else typed into the cell is refused
+// with a message that names the kinds, and the record keeps its kind.
+TEST_F(SampleStartForm, AContactsKindComesFromTheKindsList) {
+  cTable contacts;
+  ASSERT_EQ(contacts.open(path("CONTACT.YB").c_str()), 1) << message();
+  const int kind = contacts.fldNo("종류");
+  ASSERT_GE(kind, 0);
+  std::vector<char> contact(static_cast<size_t>(contacts.recSize()));
+  ASSERT_EQ(contacts.records().recRead(contact.data(), 0), 1) << message();
+  cTable kinds;
+  ASSERT_EQ(kinds.open(path("KINDS.YB").c_str()), 1) << message();
+  ASSERT_EQ(kinds.entries(), 4);
+  std::vector<char> listed(static_cast<size_t>(kinds.recSize()));
+  for (long k = 0; k < kinds.entries(); ++k) {
+    ASSERT_EQ(kinds.records().recRead(listed.data(), k), 1) << message();
+    const std::string name = kinds.values().fldValueStr(listed.data(), 0).data();
+    EXPECT_EQ(contacts.values().fldSetValue(0, contact.data(), kind, name.c_str(), nullptr), 1) << name << ": " << message();
+    EXPECT_STREQ(contacts.values().fldValueStr(contact.data(), kind).data(), name.c_str());
+  }
+  EXPECT_EQ(contacts.values().fldSetValue(0, contact.data(), kind, "", nullptr), 1) << message();
+  ASSERT_EQ(contacts.values().fldSetValue(0, contact.data(), kind, "전자우편", nullptr), 1) << message();
+  for (const char* typed : {"abc", "전 화", "편", "전자우편함"}) {
+    EXPECT_EQ(contacts.values().fldSetValue(0, contact.data(), kind, typed, nullptr), 0) << typed;
+    EXPECT_EQ(message().rfind("종류는 목록에서 고르십시오 (Alt+↓): 전화, 방문, 편지, 전자우편.\n", 0), 0u)
+        << typed << ": " << message();
+    EXPECT_STREQ(contacts.values().fldValueStr(contact.data(), kind).data(), "전자우편") << typed;
+  }
+}
+
 TEST_F(SampleStartForm, TheButtonsMacroChoosesAPersonThenFindsThem) {
   const cUserItem& button = child("Button1");
   EXPECT_EQ(button.type(), ITEM_BUTTON);

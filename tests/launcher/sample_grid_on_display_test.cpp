@@ -1,7 +1,8 @@
 // The sample's contacts grid on a desktop, edited as a person edits it:
 // a click into a cell, typing and Enter write the contact, Escape forgets
 // what was typed, and typing into the new row adds a contact to the
-// person shown; all of it is in the table when the application ends.
+// person shown; all of it is in the table when the application ends. A
+// kind typed that is not in the kinds' list is refused.
 #include <X11/keysym.h>
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "core/image.h"
 #include "language/variables/dll_functions.h"
 #include "language/variables/variables.h"
+#include "platform/text/cp949.h"
 #include "services/app_info.h"
 #include "storage/records/table_records.h"
 #include "storage/tables/field_values.h"
@@ -94,6 +96,42 @@ TEST_F(SampleGridOnDisplay, ContactsAreTypedIntoKeptByEscapeAndAddedThroughTheNe
 
   closedByAltF4();
   EXPECT_EQ(firstPersonNotes(), (std::vector<std::string>{"hello", before[1], "new call"}));
+}
+
+// Typed into the kind cell of a contact, a kind that is not in the kinds'
+// list is refused when the cursor leaves the contact: a box names the
+// kinds, the cursor stays, Escape forgets what was typed and the contact
+// keeps its kind.
+TEST_F(SampleGridOnDisplay, AKindNotInTheListIsRefusedWithTheKindsNamed) {
+  constexpr int kKindColumnX = 266;
+  const std::string kindBefore = storedField("CONTACT.YB", 0, 2);
+  ASSERT_NE(kindBefore, "?");
+  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
+  ::Window main = startedMainWindow();
+  ASSERT_NE(main, 0u);
+  RECT window = screenRect(main);
+  ASSERT_GT(blinkingCaret(window).bottom, 0) << "the application did not come up";
+
+  clickAt(window, kKindColumnX, kContactsFirstRowY);
+  person->tap(XK_Escape);
+  typeLetters("abc");
+  person->tap(XK_Down);
+  ::Window box = 0;
+  ASSERT_TRUE(waitFor([&] { return (box = otherWindowShown(main)) != 0; }, 20000)) << "nothing was said";
+  ASSERT_TRUE(readyForKeys(box)) << "the keys do not go to the box";
+  writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_grid_kind_refused.png");
+  person->tap(XK_Return);
+  ASSERT_TRUE(waitFor([&] { return otherWindowShown(main) == 0; }, 10000)) << "the box stayed";
+  ASSERT_EQ(boxesLogged().size(), 1u) << folder.read("boxes.log");
+  EXPECT_NE(boxesLogged()[0].find(qoplat::cp949ToUtf8("종류는 목록에서 고르십시오 (Alt+↓): 전화, 방문, 편지, 전자우편.")),
+            std::string::npos)
+      << boxesLogged()[0];
+  person->tap(XK_Escape);
+  settle(window);
+
+  closedByAltF4();
+  EXPECT_EQ(boxesLogged().size(), 1u) << "closing said more: " << folder.read("boxes.log");
+  EXPECT_EQ(storedField("CONTACT.YB", 0, 2), kindBefore);
 }
 
 // The new row of the contacts grid shows the person's number, as the

@@ -29,6 +29,10 @@ struct FieldDef {
   // A lookup list: the table and the fields it shows.
   const char* lookupTable = nullptr;
   const char* lookupFields = nullptr;
+  // A condition every value set must meet, and what a person is told when
+  // one does not.
+  std::string rule = {};
+  std::string ruleMessage = {};
 };
 
 // Creates the table and appends count records, each filled by fill on a
@@ -45,6 +49,10 @@ int writeTable(const std::string& path, const std::vector<FieldDef>& defs, int c
     if (s.lookupTable) {
       f->lookup.setText(0, s.lookupTable);
       f->lookup.setText(1, s.lookupFields);
+    }
+    if (!s.rule.empty()) {
+      f->validation = s.rule.c_str();
+      f->validationMsg = s.ruleMessage.c_str();
     }
   }
   int bad = -1;
@@ -72,6 +80,21 @@ void putText(cTable& table, char* record, int field, const std::string& text) {
 void putDate(cTable& table, char* record, int field, int year, int month, int day) {
   int32_t date = static_cast<LONG>(cDate(year, month, day));
   table.values().fldSetValueNoTrigger(record, field, &date);
+}
+
+// A contact's kind comes from the kinds' list (a lookup list by itself
+// takes whatever is typed into the cell), or is not given yet. The rule
+// names the kinds the sample is made with.
+std::string kindRule() {
+  std::string rule = "종류 == \"\"";
+  for (int i = 0; i < sampleKindCount(); ++i) rule += std::string(" || 종류 == \"") + sampleKind(i).name + "\"";
+  return rule;
+}
+
+std::string kindRuleMessage() {
+  std::string message = "종류는 목록에서 고르십시오 (Alt+↓):";
+  for (int i = 0; i < sampleKindCount(); ++i) message += std::string(i ? ", " : " ") + sampleKind(i).name;
+  return message + ".";
 }
 
 }  // namespace
@@ -104,7 +127,7 @@ int writeSampleContactTable(const char* folder) {
   const std::vector<FieldDef> fields = {
       {"번호", TYPE_INT, 0, FLD_INDEX},
       {"일자", TYPE_DATE, 0, 0},
-      {"종류", TYPE_STR, 10, 0, "KINDS.YB", "종류;설명"},
+      {"종류", TYPE_STR, 10, 0, "KINDS.YB", "종류;설명", kindRule(), kindRuleMessage()},
       {"내용", TYPE_STR, 40, 0},
   };
   std::string path = sampleFilePath(folder, "CONTACT.YB");
