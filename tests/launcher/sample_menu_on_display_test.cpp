@@ -4,8 +4,9 @@
 // it is chosen), 텍스트로 내보내기 into comma-separated text there, each
 // saying where the file went once it is written, 인쇄 with OK in the print
 // dialog prints every person on a sheet of their own, and 주소록 보고서 shows
-// the address book report over the form; 엑셀에서 가져오기 reads the
-// workbook back and shows its people over the form.
+// the address book report over the form; 이름순으로 보기 shows the first
+// person by name; 엑셀에서 가져오기 reads the workbook back and shows its
+// people over the form.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -182,6 +183,34 @@ TEST_F(SampleMenuOnDisplay, TheMenuOpensTheReportWhoseWholePageTurns) {
   EXPECT_GT(share(0x808080), 0.2) << "still the whole page";
   EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
   closedByAltF4();
+}
+
+// 메뉴 → 이름순으로 보기 (the fifth entry) on the fifth person: the form
+// shows the first person by name, whose phone number a person then
+// changes; closing writes it to that person and to no other.
+TEST_F(SampleMenuOnDisplay, ByNameShowsTheFirstPersonByName) {
+  ::Window main = startedAndSettled();
+  ASSERT_NE(main, 0u);
+  const RECT area = screenRect(main);
+  for (int i = 0; i < 4; ++i) person->tap(XK_Next);
+  settle(area);
+  chooseFromMenu(area, 4);
+  settle(area);
+  writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_menu_by_name.png");
+  constexpr POINT kPhoneOnForm{200, 159};
+  person->click(POINT{area.left + kPhoneOnForm.x, area.top + kPhoneOnForm.y});
+  person->tap(XK_End);
+  typeText("99");
+  closedByAltF4();
+  // The first name in the table's order of texts; of equal names the one
+  // stored first.
+  int first = 1;
+  for (int number = 2; number <= kSamplePeople; ++number)
+    if (samplePerson(number).name < samplePerson(first).name) first = number;
+  ASSERT_NE(first, 5);
+  EXPECT_EQ(storedPersonField(first - 1, kPhoneField), samplePerson(first).phone + "99");
+  EXPECT_EQ(storedPersonField(4, kPhoneField), samplePerson(5).phone);
+  EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
 }
 
 // 메뉴 → 엑셀에서 가져오기 (the last entry) after the workbook export: the
