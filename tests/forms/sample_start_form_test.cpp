@@ -147,8 +147,9 @@ TEST_F(SampleStartForm, TheButtonsMacroChoosesAPersonThenFindsThem) {
   EXPECT_NE(std::string(chosen).find(kSampleFindVariable), std::string::npos);
 }
 
-// The married box and the person-or-company buttons keep their choice in
-// the record through procedures, and every record shown puts it back.
+// The married box and the company box keep their choice in the record
+// through procedures, and every record shown puts it back by assigning the
+// boxes' variables (which a print preview runs as well as the form).
 TEST_F(SampleStartForm, TheChoiceObjectsKeepTheirChoiceInTheRecord) {
   const cUserItem* box = nullptr;
   for (int i = 0; i < form.root()->childCount() && !box; ++i)
@@ -159,14 +160,11 @@ TEST_F(SampleStartForm, TheChoiceObjectsKeepTheirChoiceInTheRecord) {
   cAction updated;
   ASSERT_EQ(married.findAction(EVENT_UPDATED, updated), ACT_PROC);
   EXPECT_EQ(str(updated.param()), std::string(kSampleMarriedProc) + ";1");
-  for (const char* name : {"개인", "회사"}) {
-    const cUserItem& radio = child(name);
-    EXPECT_EQ(radio.type(), ITEM_RADIO) << name;
-    EXPECT_EQ(str(radio.source2()), kSampleSortField);
-    cAction click;
-    ASSERT_EQ(radio.findAction(EVENT_CLICK, click), ACT_PROC) << name;
-    EXPECT_EQ(str(click.param()), std::string(kSampleSortProc) + ";1");
-  }
+  const cUserItem& company = child(kSampleCompanyBox);
+  EXPECT_EQ(company.type(), ITEM_CHECKBOX);
+  EXPECT_STREQ(company.source, kSampleCompanyBox);
+  ASSERT_EQ(company.findAction(EVENT_UPDATED, updated), ACT_PROC);
+  EXPECT_EQ(str(updated.param()), std::string(kSampleSortProc) + ";1");
   cAction moved;
   ASSERT_EQ(form.root()->findAction(EVENT_RECORDMOVED, moved), ACT_PROC);
   EXPECT_EQ(str(moved.param()), std::string(kSampleShowChoicesProc) + ";1");

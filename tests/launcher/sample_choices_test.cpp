@@ -1,4 +1,4 @@
-// The sample's married box and person-or-company buttons on a desktop, as
+// The sample's married box and company box on a desktop, as
 // a person uses them: clicked, kept in the record when the person moves
 // to the next one, and shown again on coming back; and a name typed over,
 // whose first letter the form keeps for the report.
@@ -19,8 +19,7 @@ using qotest::waitFor;
 constexpr int kMarriedField = 5;
 constexpr int kSortField = 6;
 using qotest::kCheckBoxOnForm;
-constexpr POINT kPersonOnForm{132, 172};
-constexpr POINT kCompanyOnForm{222, 172};
+constexpr POINT kCompanyOnForm{132, 172};
 constexpr POINT kNameOnForm{90, 52};
 constexpr POINT kBirthdayOnForm{90, 148};
 using qotest::kNameField;
@@ -64,19 +63,17 @@ class SampleChoices : public SampleOnDisplay {
 // box checked, "회사" chosen; Page Down writes it and shows person 2
 // (married); unchecking there and Page Up writes person 2 and shows
 // person 1's choices again; closing keeps everything.
-TEST_F(SampleChoices, TheMarriedBoxAndTheRadioButtonsAreWrittenAndReadAgain) {
+TEST_F(SampleChoices, TheMarriedAndCompanyBoxesAreWrittenAndReadAgain) {
   ASSERT_EQ(storedPersonField(0, kMarriedField), "");
   ASSERT_EQ(storedPersonField(0, kSortField), "개인");
   ASSERT_NO_FATAL_FAILURE(startWithForm());
 
   person->click(POINT{box.x + 6, box.y + 6});
   ASSERT_TRUE(waitFor([&] { return ticked(box); }, 5000)) << "the click did not check the box";
-  const RECT choices{origin.x + kPersonOnForm.x, origin.y + kPersonOnForm.y, origin.x + kCompanyOnForm.x + 80,
-                     origin.y + kCompanyOnForm.y + 18};
-  const std::vector<uint32_t> asAPerson = person->grab(choices);
-  person->click(POINT{origin.x + kCompanyOnForm.x + 6, origin.y + kCompanyOnForm.y + 9});
-  ASSERT_TRUE(waitFor([&] { return person->grab(choices) != asAPerson; }, 10000))
-      << "the click chose nothing; " << stderrText();
+  const POINT company{origin.x + kCompanyOnForm.x, origin.y + kCompanyOnForm.y};
+  ASSERT_FALSE(ticked(company));
+  person->click(POINT{company.x + 6, company.y + 6});
+  ASSERT_TRUE(waitFor([&] { return ticked(company); }, 10000)) << "the click chose nothing; " << stderrText();
   ASSERT_TRUE(waitFor([&] { return keysGoTo() == main; }, 5000));
   // The choice's action writes the record as it stood before the choice
   // (the box already ticked); the choice itself is written when the person
@@ -84,6 +81,7 @@ TEST_F(SampleChoices, TheMarriedBoxAndTheRadioButtonsAreWrittenAndReadAgain) {
   person->tap(XK_Next);
   ASSERT_TRUE(firstPersonChose("예", "회사")) << "person 1 was not written: " << firstPersonChoices();
   ASSERT_TRUE(waitFor([&] { return ticked(box); }, 5000)) << "person 2 is married";
+  EXPECT_FALSE(ticked(company)) << "person 2 is not a company";
   writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_choices_second_person.png");
 
   // Person 2 unmarried by a click, then back to person 1.
@@ -93,6 +91,7 @@ TEST_F(SampleChoices, TheMarriedBoxAndTheRadioButtonsAreWrittenAndReadAgain) {
   ASSERT_TRUE(waitFor([&] { return storedPersonField(1, kMarriedField).empty(); }, 5000))
       << "person 2 was not written; " << stderrText();
   ASSERT_TRUE(waitFor([&] { return ticked(box); }, 5000)) << "person 1's check was not read again";
+  EXPECT_TRUE(ticked(company)) << "person 1's company box was not read again";
   writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_choices_first_person.png");
 
   // Closing keeps what was written.
@@ -103,9 +102,9 @@ TEST_F(SampleChoices, TheMarriedBoxAndTheRadioButtonsAreWrittenAndReadAgain) {
 }
 
 // The keyboard alone: Tab from the birthday reaches the married box, whose
-// Space ticks it, then the two buttons, where Space chooses "회사"; Page
-// Down writes both.
-TEST_F(SampleChoices, TabFromTheBirthdayReachesTheMarriedBoxAndTheButtonsBeforeTheContacts) {
+// Space ticks it, then the company box, which Space ticks too; Page Down
+// writes both.
+TEST_F(SampleChoices, TabFromTheBirthdayReachesBothBoxesBeforeTheContacts) {
   ASSERT_NO_FATAL_FAILURE(startWithForm());
   person->click(POINT{origin.x + kBirthdayOnForm.x, origin.y + kBirthdayOnForm.y});
   ASSERT_TRUE(waitFor([&] { return keysGoTo() == main; }, 5000));
@@ -113,14 +112,10 @@ TEST_F(SampleChoices, TabFromTheBirthdayReachesTheMarriedBoxAndTheButtonsBeforeT
   person->tap(XK_Tab);
   person->tap(XK_space);
   ASSERT_TRUE(waitFor([&] { return ticked(box); }, 5000)) << "Tab and Space did not check the box; " << stderrText();
-  const RECT choices{origin.x + kPersonOnForm.x, origin.y + kPersonOnForm.y, origin.x + kCompanyOnForm.x + 80,
-                     origin.y + kCompanyOnForm.y + 18};
-  const std::vector<uint32_t> asAPerson = settledPicture(choices);
-  person->tap(XK_Tab);
+  const POINT company{origin.x + kCompanyOnForm.x, origin.y + kCompanyOnForm.y};
   person->tap(XK_Tab);
   person->tap(XK_space);
-  ASSERT_TRUE(waitFor([&] { return person->grab(choices) != asAPerson; }, 10000))
-      << "Tab and Space chose nothing; " << stderrText();
+  ASSERT_TRUE(waitFor([&] { return ticked(company); }, 10000)) << "Tab and Space chose nothing; " << stderrText();
   settle(window);
   writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_choices_by_keys.png");
   person->tap(XK_Next);

@@ -157,6 +157,46 @@ TEST_F(SamplePreviewOnDisplay, EveryPictureOfThePreviewComingUpHasTheSheetWhereT
   closedByAltF4();
 }
 
+// The first sheet of the preview is the first person's, whichever person
+// the form showed when the preview was asked for: entered from the third
+// person (a company, whose company box is ticked), it is the same picture
+// as entered from the first (a private person).
+TEST_F(SamplePreviewOnDisplay, TheFirstSheetShowsTheFirstPersonsChoicesFromAnyPerson) {
+  if (!qoplat::testkit::PrintServer::installed()) GTEST_SKIP() << "cupsd is not installed";
+  qoplat::testkit::PrintServer printers;
+  ::Window main = startedWithPrinter(printers);
+  ASSERT_NE(main, 0u);
+  const RECT area = screenRect(main);
+  std::vector<uint32_t> form = settledPicture(area);
+  documentMenu(0);
+  const std::vector<uint32_t> fromFirst = sheetAfter(form, area);
+  writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_preview_from_first_on_display.png");
+  const RECT sheet = sheetIn(fromFirst, area);
+  ASSERT_GT(sheet.right - sheet.left, (area.right - area.left) / 4);
+  documentMenu(1);
+  form = changedFrom(fromFirst, area);
+
+  // The form's next-record button, twice: the third person.
+  for (int i = 0; i < 2; ++i) {
+    person->click(POINT{area.left + qotest::kNextRecordButton.x, area.top + qotest::kNextRecordButton.y});
+    form = changedFrom(form, area);
+  }
+  writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_preview_third_person_on_display.png");
+  documentMenu(0);
+  const std::vector<uint32_t> fromThird = sheetAfter(form, area);
+  writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_preview_from_third_on_display.png");
+  const int width = area.right - area.left;
+  int differing = 0;
+  for (int y = sheet.top; y < sheet.bottom; ++y)
+    for (int x = sheet.left; x < sheet.right; ++x) {
+      const size_t i = static_cast<size_t>(y * width + x);
+      differing += (fromFirst[i] & 0xFFFFFF) != (fromThird[i] & 0xFFFFFF);
+    }
+  EXPECT_EQ(differing, 0) << "the first sheet shows another person's choices when entered from the third person";
+  EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
+  closedByAltF4();
+}
+
 TEST_F(SamplePreviewOnDisplay, ThePeopleOfTheStartFormArePrintedFromTheMenuOneASheet) {
   if (!qoplat::testkit::PrintServer::installed()) GTEST_SKIP() << "cupsd is not installed";
   if (!qotest::popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";

@@ -1,7 +1,8 @@
 // The sample's start form on its sheet, as the preview paints each person
-// and the printer prints them: the choices 개인 or 회사 and 기혼 as the form
-// shows them for that person, and the grid of the person's contacts; with
-// no printer set up the sheet is an A4 page at the resolution printers use.
+// and the printer prints them: the boxes 기혼 and 회사 as the person's record
+// holds them, whichever person the preview was entered from, and the grid
+// of the person's contacts; with no printer set up the sheet is an A4 page
+// at the resolution printers use.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +16,10 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
 #include "platform/testkit/print_server.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "tests/tableview/sample_start_form_fixture.h"
+#include "tools/sample_app/sample_application.h"
 
 namespace {
 
@@ -48,11 +52,6 @@ class SampleFormSheet : public qotest::SampleStartFormOpen {
     ASSERT_TRUE(d && d->resolve() &&
                 d->surface->writePng((std::string(QO_TEST_BINARY_DIR) + "/" + png).c_str(), d->surface->bounds()));
   }
-  // Whether the round button of the radio object shows its dot.
-  bool dotted(cFormView* form, const char* name) {
-    const RECT& r = form->root->findChild(name)->rect;
-    return GetPixel(dc, r.left + 6, r.top + 5) == kSheetInk && GetPixel(dc, r.left + 5, r.top + 6) == kSheetInk;
-  }
   // Whether the check box object's square shows the tick.
   bool ticked(cFormView* form, const char* name) {
     const RECT& r = form->root->findChild(name)->rect;
@@ -75,10 +74,14 @@ class SampleFormSheet : public qotest::SampleStartFormOpen {
   HGDIOBJ old{};
 };
 
+// The preview is entered from the third person, a company: the sheets of
+// the people around it must not keep that person's boxes.
 TEST_F(SampleFormSheet, EachPersonsSheetShowsTheirChoicesAndContactsWithoutAPrinter) {
   qoplat::testkit::DeadPrintServer nobody(false);
   cFormView* form = openStartForm();
   ASSERT_NE(form, nullptr) << message();
+  form->binding.showRecord(2, 0);
+  ui.runUntilIdle();
   vetoes.insert(NOTI_QUERYSWITCH);
   ASSERT_EQ(SendMessageA(frameWindow, DOC_PREVIEWENTER, 0, 0), 1) << message();
   ui.runUntilIdle();
@@ -95,20 +98,15 @@ TEST_F(SampleFormSheet, EachPersonsSheetShowsTheirChoicesAndContactsWithoutAPrin
   struct Person {
     long record;
     bool married;
+    bool company;
   };
-  // The first person is single and a person, the second married; each
-  // sheet shows the choices as the form holds them for its person.
-  cUserItem* single = form->root->findChild("개인");
-  cUserItem* company = form->root->findChild("회사");
-  for (const Person& p : {Person{0, false}, Person{1, true}, Person{2, false}}) {
+  for (const Person& p : {Person{0, false, false}, Person{1, true, false}, Person{2, false, true}, Person{3, true, false}}) {
+    std::vector<char> stored(static_cast<size_t>(address.recSize()));
+    ASSERT_TRUE(address.records().recRead(stored.data(), p.record)) << message();
+    ASSERT_EQ(std::string(address.values().fldValueStr(stored.data(), 6)), p.company ? "회사" : "개인");
     drawCopy(form, p.record, "sample_form_sheet_" + std::to_string(p.record) + ".png");
-    if (p.record == 0) {
-      EXPECT_TRUE(dotted(form, "개인"));
-    }
-    EXPECT_EQ(dotted(form, "개인"), form->objects.itemIsChecked(single) != 0) << p.record;
-    EXPECT_EQ(dotted(form, "회사"), form->objects.itemIsChecked(company) != 0) << p.record;
-    EXPECT_NE(dotted(form, "개인"), dotted(form, "회사")) << p.record;
     EXPECT_EQ(ticked(form, "Check1"), p.married) << p.record;
+    EXPECT_EQ(ticked(form, kSampleCompanyBox), p.company) << p.record;
     // The grid's header and the person's two contacts.
     EXPECT_GT(inkInside(form, "ChildTable1"), 200) << p.record;
   }

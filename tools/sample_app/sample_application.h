@@ -42,8 +42,9 @@ inline constexpr char kSampleStartForm[] = "ADDRESS.FD";
 inline constexpr char kSampleFindMacro[] = "찾아가기";
 inline constexpr char kSampleChooseProc[] = "찾을사람";
 inline constexpr char kSampleFillProc[] = "주소채움";
-// The married box and the person-or-company buttons keep their choice in
-// the address book's last two fields, and show it again on each record.
+// The married box and the company box keep their choice in the address
+// book's last two fields, and show it again on each record; the company
+// box's name is also the form variable it is bound to.
 inline constexpr char kSampleMarriedField[] = "혼인";
 inline constexpr char kSampleSortField[] = "구분";
 // The first letter of the name (the family name), kept for the report's
@@ -54,6 +55,7 @@ inline constexpr int kSampleFormFields = 5;
 inline constexpr char kSampleMarriedProc[] = "혼인저장";
 inline constexpr char kSampleSortProc[] = "구분저장";
 inline constexpr char kSampleShowChoicesProc[] = "선택보기";
+inline constexpr char kSampleCompanyBox[] = "회사";
 // The program's text variable the macro's search looks for, and the
 // person whose name the macro puts into it.
 inline constexpr char kSampleFindVariable[] = "찾는이름";

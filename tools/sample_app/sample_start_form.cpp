@@ -97,27 +97,23 @@ int writeSampleStartForm(const char* folder) {
   if (nameBox) nameBox->eventSetAction(EVENT_UPDATED, "Proc", (std::string(kSampleFillProc) + ";1").c_str());
 
   // Between the fields and the contacts: whether the person is married,
-  // and whether the entry is a person or a company. Their procedures keep
-  // the choice in the record, and each record shown puts it back.
-  cUserItem* married = newItem(ITEM_CHECKBOX, *root);
-  married->caption = "기혼";
-  married->setSource("기혼");
-  married->dataType = TYPE_STR;
-  married->eventSetAction(EVENT_UPDATED, "Proc", (std::string(kSampleMarriedProc) + ";1").c_str());
-  married->rect = {kLeft, 172, kLeft + 90, 190};
-  married->setColorBFT(0, 0xF0F0F0, 0);
-  root->appendChild(married);
-  const char* sorts[] = {"개인", "회사"};
+  // and whether the entry is a company (else a person). Each is a check box
+  // bound to a form variable: its procedure keeps the choice in the record,
+  // and each record shown puts it back by assigning the variable. An object
+  // function such as setCheck would not do for this: the print preview
+  // refuses those, and its pages would show the choice of the record the
+  // preview was entered from.
+  const char* boxes[][2] = {{"기혼", kSampleMarriedProc}, {kSampleCompanyBox, kSampleSortProc}};
   for (int i = 0; i < 2; ++i) {
-    cUserItem* radio = newItem(ITEM_RADIO, *root);
-    radio->caption = sorts[i];
-    radio->setName(sorts[i]);
-    radio->setSource2(kSampleSortField);
-    radio->eventSetAction(EVENT_CLICK, "Proc", (std::string(kSampleSortProc) + ";1").c_str());
-    radio->valueText = i == 0 ? "*" : "";
-    radio->rect = {kLeft + 120 + i * 90, 172, kLeft + 200 + i * 90, 190};
-    radio->setColorBFT(0, 0xF0F0F0, 0);
-    root->appendChild(radio);
+    cUserItem* box = newItem(ITEM_CHECKBOX, *root);
+    box->caption = boxes[i][0];
+    if (i == 1) box->setName(kSampleCompanyBox);
+    box->setSource(boxes[i][0]);
+    box->dataType = TYPE_STR;
+    box->eventSetAction(EVENT_UPDATED, "Proc", (std::string(boxes[i][1]) + ";1").c_str());
+    box->rect = {kLeft + i * 120, 172, kLeft + 90 + i * 120, 190};
+    box->setColorBFT(0, 0xF0F0F0, 0);
+    root->appendChild(box);
   }
 
   // The contacts come after the choices above them: Tab goes from the
@@ -174,10 +170,11 @@ int writeSampleStartForm(const char* folder) {
                      " = strSubStr(이름, 1, 1);";
   std::string keepMarried = std::string("if (기혼 == \"*\") ") + kSampleMarriedField + " = \"예\"; else " +
                             kSampleMarriedField + " = \"\";";
-  std::string sort = std::string("if (회사.isChecked()) ") + kSampleSortField + " = \"회사\"; else " +
-                     kSampleSortField + " = \"개인\";";
+  const std::string company = kSampleCompanyBox;
+  std::string sort = "if (" + company + " == \"*\") " + kSampleSortField + " = \"회사\"; else " + kSampleSortField +
+                     " = \"개인\";";
   std::string show = std::string("if (") + kSampleMarriedField + " == \"예\") 기혼 = \"*\"; else 기혼 = \"\"; if (" +
-                     kSampleSortField + " == \"회사\") 회사.setCheck(1); else 개인.setCheck(1);";
+                     kSampleSortField + " == \"회사\") " + company + " = \"*\"; else " + company + " = \"\";";
   cMacro macro = findMacro();
   if (!dicSetProc(tablePath.c_str(), kSampleChooseProc, chosen.c_str()) ||
       !dicSetProc(tablePath.c_str(), kSampleFillProc, fill.c_str()) ||
