@@ -1,13 +1,18 @@
 // Exercised by tests/exchange/delimited_import_test.cpp.
 #include "exchange/import_lines.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/messages.h"
 
-cImportLines::cImportLines(HFILE source, char keep) : file(source), kept(keep), block(kBlockBytes) {}
+// A text shorter than a block is read into a buffer of its own size.
+cImportLines::cImportLines(HFILE source, char keep)
+    : file(source),
+      kept(keep),
+      block(static_cast<size_t>(std::clamp<int64_t>(qoGetFileLength(source), 1, static_cast<int64_t>(kBlockBytes)))) {}
 
 void cImportLines::rewind() {
   qoSetFilePointer(file, 0, 0);

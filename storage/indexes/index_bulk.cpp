@@ -56,11 +56,10 @@ int fiBuild(const char* indexPath, cTable* projection, int kind, const FIHEADER*
   }
   cWaitCursor wait;
   HWND progress = initProgress(kMsgCreatingIndex);
-  int batch = 0;
+  int batch = batchRecordsFor(projection->recSize(), count);
   cBuffer block;
-  int size = _GetBufferSize(&batch, projection->recSize());
   cIndexBuilder builder;
-  bool ok = size > 0 && block.alloc(size);
+  bool ok = batch > 0 && block.alloc(batch * projection->recSize());
   if (!ok) qoErrorSetMsg(kMsgOutOfMemory);
   ok = ok && builder.begin(indexPath, kind, keyLength);
   if (ok && keyFields) fiCopyKeyFields(*keyFields, builder.header());

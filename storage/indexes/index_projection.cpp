@@ -49,8 +49,9 @@ class cRecordWriter {
  public:
   cRecordWriter(HFILE file, int64_t dataStart, int recordSize, long first)
       : file(file), dataStart(dataStart), recordSize(recordSize), next(first) {}
-  bool open() {
-    capacity = std::max(1, QO_TRANSFER_BUFFER / recordSize);
+  // For at most `most` records.
+  bool open(long most) {
+    capacity = std::max(1, batchRecordsFor(recordSize, most));
     return allocBlock(block, static_cast<int64_t>(capacity) * recordSize);
   }
   bool put(const unsigned char* record) {
@@ -162,16 +163,16 @@ bool cIndexProjection::reopen() {
 
 bool cIndexProjection::make(cTable* source, const FIHEADER& key) {
   if (!create(source, key)) return false;
-  int batch = 0;
+  long total = source->entriesFile();
   int sourceSize = source->recSize();
+  int batch = batchRecordsFor(sourceSize, total);
   cBuffer in;
-  if (!allocBlock(in, _GetBufferSize(&batch, sourceSize))) return false;
+  if (!allocBlock(in, static_cast<int64_t>(batch) * sourceSize)) return false;
   std::vector<const cFld*> fields;
   for (int i = 0; i < key.keyFields; ++i) fields.push_back(source->getFld(key.fieldNumbers[i]));
   cRecordWriter out(projection->fileHandle(), dataStart, recordSize, 0);
-  if (!out.open()) return false;
+  if (!out.open(total)) return false;
   std::vector<unsigned char> record(static_cast<size_t>(recordSize), 0);
-  long total = source->entriesFile();
   for (long first = 0; first < total; first += batch) {
     long n = std::min<long>(batch, total - first);
     if (!recReadPhysical(source, in, first, n)) return false;
@@ -225,7 +226,7 @@ bool cIndexProjection::sort() {
       return compare(records + static_cast<size_t>(a) * recordSize, records + static_cast<size_t>(b) * recordSize) < 0;
     });
     cRecordWriter out(file, dataStart, recordSize, first);
-    if (!out.open()) return false;
+    if (!out.open(n)) return false;
     for (int32_t i : order)
       if (!out.put(records + static_cast<size_t>(i) * recordSize)) return false;
     if (!out.flush()) return false;
@@ -275,7 +276,7 @@ bool cIndexProjection::mergeRuns(long count, long runRecords) {
   ok = ok && allocBlock(prefix, dataStart) && qoio::readAt(file, 0, prefix, static_cast<int>(dataStart)) &&
        qoio::writeAt(merged, 0, prefix, static_cast<int>(dataStart));
   cRecordWriter out(merged, dataStart, recordSize, 0);
-  ok = ok && out.open();
+  ok = ok && out.open(count);
   while (ok && !front.empty()) {
     long r = front.top();
     front.pop();

@@ -29,8 +29,7 @@ namespace {
 // or -1 when a batch could not be read or written.
 long markRepeatedKeys(cTable* table) {
   long total = table->rereadEntries();
-  int batch = 0;
-  _GetBufferSize(&batch, table->recSize());
+  int batch = batchRecordsFor(table->recSize(), total);
   std::vector<char> records(static_cast<size_t>(batch) * table->recSize());
   std::vector<char> kept(static_cast<size_t>(table->recSize()));
   bool haveKept = false;

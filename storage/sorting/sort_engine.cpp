@@ -110,9 +110,7 @@ void setSortMemoryLimit(size_t bytes) { memoryLimit() = bytes; }
 
 cRecordGather::cRecordGather(cTable* table, const int32_t* records, long count)
     : table(table), records(records), count(count) {
-  int batch = 0;
-  _GetBufferSize(&batch, table->recSize());
-  size = std::max(1, batch);
+  size = std::max(1, batchRecordsFor(table->recSize(), count));
 }
 
 long cRecordGather::read(long first, char* buffer) {

@@ -1,5 +1,7 @@
 #include "storage/tables/table_helpers.h"
 
+#include <algorithm>
+
 #include "core/error_state.h"
 #include "core/file.h"
 #include "core/messages.h"
@@ -118,6 +120,12 @@ int minBufferRecCount(unsigned recordSizeA, unsigned recordSizeB) {
   _GetBufferSize(&a, static_cast<uint16_t>(recordSizeA));
   _GetBufferSize(&b, static_cast<uint16_t>(recordSizeB));
   return a < b ? a : b;
+}
+
+int batchRecordsFor(int recordSize, long total) {
+  int fit = 0;
+  _GetBufferSize(&fit, recordSize);
+  return fit > 0 ? static_cast<int>(std::clamp<long>(total, 1, fit)) : 0;
 }
 
 bool isIdentFirstChar(unsigned char c) { return isAlpha(c) || c == '_' || c >= 0x80; }

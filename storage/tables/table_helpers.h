@@ -66,6 +66,11 @@ enum : int { DBAVAIL_INSERT = 1 };
 
 // The smaller of the batch counts of two record sizes (taken as 16-bit).
 int minBufferRecCount(unsigned recordSizeA, unsigned recordSizeB);
+// The records of one batch of a pass over `total` records of recordSize:
+// as many as fit in the transfer buffer but no more than the pass takes,
+// and at least one (0 when not one record fits). A pass over a few
+// records then holds a buffer of their size, not of a megabyte.
+int batchRecordsFor(int recordSize, long total);
 bool isIdentFirstChar(unsigned char c);
 // Writes the byte count times, one byte per write; stops at the first failed
 // write. 1 when all were written.

@@ -22,6 +22,8 @@ using qotest::waitFor;
 
 class QueryOnDisplay : public SampleOnDisplay {
  protected:
+  // Its cases do not look at the logo.
+  QueryOnDisplay() { withoutLogo = true; }
   // The table files of the application's temporary folder: the query's
   // steps and its result are ".TMP" tables, what they write on the way
   // (projections, tables made to be swapped in) ".YB" ones.

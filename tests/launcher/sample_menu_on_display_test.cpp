@@ -31,6 +31,8 @@ using qotest::waitFor;
 
 class SampleMenuOnDisplay : public SampleOnDisplay {
  protected:
+  // Its cases do not look at the logo.
+  SampleMenuOnDisplay() { withoutLogo = true; }
   // The menu button is the one under the find button.
   void chooseFromMenu(const RECT& area, int down, const std::string& picture = "") {
     chooseFromButtonMenu(startFormButton(area, 1), down, picture);

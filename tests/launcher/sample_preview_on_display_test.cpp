@@ -20,6 +20,8 @@ using qotest::waitFor;
 
 class SamplePreviewOnDisplay : public SampleOnDisplay {
  protected:
+  // Its cases do not look at the logo.
+  SamplePreviewOnDisplay() { withoutLogo = true; }
   // Waits until the window's picture has changed from `before` and is
   // still; the new picture.
   std::vector<uint32_t> changedFrom(const std::vector<uint32_t>& before, const RECT& area) {

@@ -178,12 +178,15 @@ TEST_P(KoreanInputTest, ASyllableBeingBuiltStaysOnceInItsFieldWhenThePersonClick
   EXPECT_EQ(textOf(address), "서울 ");
 }
 
+// The cases of ibus alone, run only with it: fcitx5 takes no mode through
+// XIM and switches Hangul with other keys.
+class IbusKoreanInputTest : public KoreanInputTest {};
+
 // The program asks for Hangul typing (as the run time does at start) or
 // for Latin letters (as a field for numbers does when it takes the focus):
 // the input method types so whatever mode a person or another program
 // left it in.
-TEST_P(KoreanInputTest, TheModeTheProgramAsksForIsTheModeThePersonTypesIn) {
-  if (GetParam().input != KoreanInput::Ibus) GTEST_SKIP() << "fcitx5 takes no mode through XIM";
+TEST_P(IbusKoreanInputTest, TheModeTheProgramAsksForIsTheModeThePersonTypesIn) {
   HWND name = nullptr;
   ASSERT_NO_FATAL_FAILURE(clickedIntoALoneField(name));
   struct Case {
@@ -221,8 +224,7 @@ TEST_P(KoreanInputTest, TheModeTheProgramAsksForIsTheModeThePersonTypesIn) {
 // person does to go on in Latin letters: the input method commits the
 // syllable it was building, and the field holds it once. The Shift held
 // for the switch, or for a doubled consonant, does not end the syllable.
-TEST_P(KoreanInputTest, ASyllableCommittedByTheModeSwitchIsTypedOnce) {
-  if (GetParam().input != KoreanInput::Ibus) GTEST_SKIP() << "fcitx5 switches with other keys";
+TEST_P(IbusKoreanInputTest, ASyllableCommittedByTheModeSwitchIsTypedOnce) {
   HWND name = nullptr;
   ASSERT_NO_FATAL_FAILURE(clickedIntoALoneField(name));
   struct Case {
@@ -394,24 +396,25 @@ TEST_P(KoreanInputTest, AMenuBarItemIsChosenByItsLetterInHangulMode) {
   }
 }
 
+// The stopped input method is shown in two ways only: over the spot with
+// fcitx5 and on the spot with ibus.
+class StoppedKoreanInputTest : public KoreanInputTest {};
+
 // The input method stops answering while a syllable is being built (its
 // server hung, or too busy): a click in the next field still gives that
 // field the keys within seconds, and typing goes on there in plain
 // letters, where the program used to wait for the answer for good. Over
 // the spot with fcitx5 and on the spot with ibus: both servers, both ways
 // of showing the syllable.
-TEST_P(KoreanInputTest, AnInputMethodThatStopsAnsweringDoesNotHoldTheProgram) {
-  if ((GetParam().input == KoreanInput::Fcitx5) != (GetParam().style == InputStyle::OverTheSpot)) {
-    GTEST_SKIP() << "shown over the spot with fcitx5 and on the spot with ibus";
-  }
+TEST_P(StoppedKoreanInputTest, AnInputMethodThatStopsAnsweringDoesNotHoldTheProgram) {
   HWND w = nullptr, name = nullptr, address = nullptr;
   ASSERT_NO_FATAL_FAILURE(clickedIntoTheFirstOfTwoFields(w, name, address));
   type("ghd");
   if (GetParam().style == InputStyle::OnTheSpot) {
     ASSERT_TRUE(pumpUntil([&] { return textOf(name) == "홍"; })) << qoplat::cp949ToUtf8(textOf(name));
   }
-  // Seconds, not the program's twenty: the wait itself is not what is shown.
-  qoplat::x11::setInputMethodAnswerTime(3000);
+  // A second, not the program's twenty: the wait itself is not what is shown.
+  qoplat::x11::setInputMethodAnswerTime(1000);
   im->suspend(true);
   struct GoesOn {
     InputMethodServer* im;
@@ -427,7 +430,10 @@ TEST_P(KoreanInputTest, AnInputMethodThatStopsAnsweringDoesNotHoldTheProgram) {
   EXPECT_EQ(qoplat::x11::inputStyleOf(w), InputStyle::Absent);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, KoreanInputTest, ::testing::ValuesIn(kWays),
-                         [](const ::testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
+std::string wayName(const ::testing::TestParamInfo<Way>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Ways, KoreanInputTest, ::testing::ValuesIn(kWays), wayName);
+INSTANTIATE_TEST_SUITE_P(Ways, IbusKoreanInputTest, ::testing::Values(kWays[0], kWays[1]), wayName);
+INSTANTIATE_TEST_SUITE_P(Ways, StoppedKoreanInputTest, ::testing::Values(kWays[0], kWays[3]), wayName);
 
 }  // namespace

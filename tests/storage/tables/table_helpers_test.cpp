@@ -31,6 +31,20 @@ TEST(TransferBuffer, BatchCountsAndBytes) {
   EXPECT_EQ(minBufferRecCount(0x10000 + 100, 3000), 341);  // sizes taken as 16-bit
 }
 
+// A pass takes the transfer buffer's worth of records, fewer when it has
+// fewer, and one at the least; a record larger than the buffer takes none.
+TEST(TransferBuffer, BatchOfAPassIsNoLargerThanThePass) {
+  struct Case {
+    int recordSize;
+    long total;
+    int batch;
+  } cases[] = {{100, 3, 3},         {100, 10239, 10239}, {100, 10240, 10240}, {100, 10241, 10240},
+               {100, 5000000, 10240}, {100, 0, 1},        {100, -1, 1},        {1000, 2, 2},
+               {QO_TRANSFER_BUFFER, 7, 1}, {QO_TRANSFER_BUFFER + 1, 7, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(batchRecordsFor(c.recordSize, c.total), c.batch) << c.recordSize << " bytes, " << c.total << " records";
+}
+
 struct IdentCase {
   const char* name;
   int blanks;
