@@ -68,7 +68,13 @@ int cFormBinding::commitFocused(int flushGrids) {
     case ITEM_CHILDTABLE:
     case ITEM_SUBTABLE:
     case ITEM_BASETABLE:
-      if (flushGrids && view_.focused->window) SendMessageA(view_.focused->window, DOC_SAVECURREC, 0, 0);
+      // A row the grid refuses to write has been said once, by the grid:
+      // whatever waits on this commit (closing, another record) stops
+      // here with the row kept, or the next step asks the grid to write
+      // it again and says so a second time, or relinks the grid and the
+      // row is gone.
+      if (flushGrids && view_.focused->window)
+        return SendMessageA(view_.focused->window, DOC_SAVECURREC, 0, 0) ? 1 : 0;
       return 1;
     case ITEM_VAR: return commitVariable(view_.focused);
     case ITEM_COMBOOLD: return commitOldCombo(view_.focused);

@@ -2,7 +2,8 @@
 // a click into a cell, typing and Enter write the contact, Escape forgets
 // what was typed, and typing into the new row adds a contact to the
 // person shown; all of it is in the table when the application ends. A
-// kind typed that is not in the kinds' list is refused.
+// kind typed that is not in the kinds' list is refused, once, also when
+// the window is closed over it.
 #include <X11/keysym.h>
 
 #include <string>
@@ -64,6 +65,21 @@ class SampleGridOnDisplay : public SampleOnDisplay {
   void typeLetters(const char* text) {
     for (const char* c = text; *c; ++c) person->tap(*c == ' ' ? XK_space : XK_a + (*c - 'a'));
   }
+  static constexpr int kKindColumnX = 266;
+  // The box that refuses a kind not in the kinds' list, the first and only
+  // box so far: it names the kinds, takes the keys and goes with Enter.
+  void kindRefusedOnce(::Window main, const RECT& window, const char* png) {
+    ::Window box = 0;
+    ASSERT_TRUE(waitFor([&] { return (box = otherWindowShown(main)) != 0; }, 20000)) << "nothing was said";
+    ASSERT_TRUE(readyForKeys(box)) << "the keys do not go to the box";
+    writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/" + png);
+    person->tap(XK_Return);
+    ASSERT_TRUE(waitFor([&] { return otherWindowShown(main) == 0; }, 10000)) << "the box stayed";
+    ASSERT_EQ(boxesLogged().size(), 1u) << folder.read("boxes.log");
+    EXPECT_NE(boxesLogged()[0].find(qoplat::cp949ToUtf8("종류는 목록에서 고르십시오 (Alt+↓): 전화, 방문, 편지, 전자우편.")),
+              std::string::npos)
+        << boxesLogged()[0];
+  }
 };
 
 TEST_F(SampleGridOnDisplay, ContactsAreTypedIntoKeptByEscapeAndAddedThroughTheNewRow) {
@@ -103,7 +119,6 @@ TEST_F(SampleGridOnDisplay, ContactsAreTypedIntoKeptByEscapeAndAddedThroughTheNe
 // kinds, the cursor stays, Escape forgets what was typed and the contact
 // keeps its kind.
 TEST_F(SampleGridOnDisplay, AKindNotInTheListIsRefusedWithTheKindsNamed) {
-  constexpr int kKindColumnX = 266;
   const std::string kindBefore = storedField("CONTACT.YB", 0, 2);
   ASSERT_NE(kindBefore, "?");
   environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
@@ -116,22 +131,46 @@ TEST_F(SampleGridOnDisplay, AKindNotInTheListIsRefusedWithTheKindsNamed) {
   person->tap(XK_Escape);
   typeLetters("abc");
   person->tap(XK_Down);
-  ::Window box = 0;
-  ASSERT_TRUE(waitFor([&] { return (box = otherWindowShown(main)) != 0; }, 20000)) << "nothing was said";
-  ASSERT_TRUE(readyForKeys(box)) << "the keys do not go to the box";
-  writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_grid_kind_refused.png");
-  person->tap(XK_Return);
-  ASSERT_TRUE(waitFor([&] { return otherWindowShown(main) == 0; }, 10000)) << "the box stayed";
-  ASSERT_EQ(boxesLogged().size(), 1u) << folder.read("boxes.log");
-  EXPECT_NE(boxesLogged()[0].find(qoplat::cp949ToUtf8("종류는 목록에서 고르십시오 (Alt+↓): 전화, 방문, 편지, 전자우편.")),
-            std::string::npos)
-      << boxesLogged()[0];
+  ASSERT_NO_FATAL_FAILURE(kindRefusedOnce(main, window, "sample_grid_kind_refused.png"));
   person->tap(XK_Escape);
   settle(window);
 
   closedByAltF4();
   EXPECT_EQ(boxesLogged().size(), 1u) << "closing said more: " << folder.read("boxes.log");
   EXPECT_EQ(storedField("CONTACT.YB", 0, 2), kindBefore);
+}
+
+// Closed with a contact whose kind is refused, the window says so once and
+// stays, the contact as typed; with the kind forgotten it closes, and the
+// note typed into the same contact is written with it.
+TEST_F(SampleGridOnDisplay, ClosingOverARefusedKindSaysSoOnceAndStays) {
+  const std::string kindBefore = storedField("CONTACT.YB", 0, 2);
+  ASSERT_NE(kindBefore, "?");
+  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
+  ::Window main = startedMainWindow();
+  ASSERT_NE(main, 0u);
+  RECT window = screenRect(main);
+  ASSERT_GT(blinkingCaret(window).bottom, 0) << "the application did not come up";
+
+  clickAt(window, kContactsNoteColumnX, kContactsFirstRowY);
+  person->tap(XK_Escape);
+  typeLetters("kept");
+  clickAt(window, kKindColumnX, kContactsFirstRowY);
+  person->tap(XK_Escape);
+  typeLetters("abc");
+  altF4();
+  ASSERT_NO_FATAL_FAILURE(kindRefusedOnce(main, window, "sample_grid_close_refused.png"));
+  settle(window);
+  EXPECT_FALSE(ended()) << "the window closed over the refused contact";
+  EXPECT_EQ(otherWindowShown(main), 0u) << "a second box";
+  writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_grid_close_refused_after.png");
+
+  person->tap(XK_Escape);
+  settle(window);
+  closedByAltF4();
+  EXPECT_EQ(boxesLogged().size(), 1u) << "closing said more: " << folder.read("boxes.log");
+  EXPECT_EQ(storedField("CONTACT.YB", 0, 2), kindBefore);
+  EXPECT_EQ(storedField("CONTACT.YB", 0, 3), "kept");
 }
 
 // The new row of the contacts grid shows the person's number, as the
