@@ -136,9 +136,17 @@ class InputMethod {
   // the syllable it holds. Answers the text it handed back that belongs to
   // the window left (UTF-8); none when that window committed its own copy.
   std::string settle(::Window window, bool windowHadComposition, HWND from);
-  // Whether the syllable it holds for the window is lost when it is told
-  // to let go of it (settle): over the spot, fcitx5 drops it.
-  bool dropsWhatItLetsGo(::Window window) const;
+  // A key it gave back ends the syllable it may hold for the window: some
+  // input methods (ibus) commit that syllable only after the key. Asks it
+  // a question, whose answer comes after all it had still to send, so
+  // that the syllable is read before the key; answers how many events it
+  // sent meanwhile, which stand at the queue's front in their order.
+  int catchUp(::Window window);
+  // Whether a Ctrl or Alt press handed to it while a syllable was being
+  // built has yet to bring that syllable (for a while at most): the keys
+  // of its chord wait for it. Until when it is owed.
+  bool commitOwed() const;
+  long long commitOwedUntil() const;
   // Committed text (a key event without a keycode) arrived: true when it is
   // the settled syllable coming back, with the window it belongs to (null:
   // dropped, that window has its copy).
@@ -201,14 +209,18 @@ class InputMethod {
     Time time = 0;
     long long until = 0;
   };
+  // A key the person handed to it (handedNow) or one it gave back, or
+  // text it committed: what it tells of the syllable being built.
+  void followSyllable(const XEvent& event, bool handedNow);
   void tellMode(::Window window);
-  bool handMadeKey(::Window window, KeySym keysym, unsigned state);
+  bool handMadeKey(::Window window, KeySym keysym, unsigned state, int type = KeyPress);
   bool madeKeyCameBack(XEvent& event);
   XIC createOnTheSpot(::Window window);
   XIC createOverTheSpot(::Window window);
   void createContext(::Window window);
   QueueFront queueFront() const;
-  void keepAnswerOrder(const QueueFront& before);
+  // Answers how many of the events at the front came back from it.
+  int keepAnswerOrder(const QueueFront& before);
   Display* display_;
   bool localeSupported_ = false;
   bool opened_ = false;
@@ -229,6 +241,15 @@ class InputMethod {
   bool modeAsked_ = false;  // a mode is still to be told
   bool nativeAsked_ = false;
   std::vector<KeyMade> made_;
+  // The last key the person handed to it (not a modifier): a letter that
+  // has not come back may be building a syllable.
+  struct LastKey {
+    unsigned keycode = 0;
+    Time time = 0;
+    bool mayBuild = false;
+  };
+  LastKey lastKey_;
+  long long owedCommitUntil_ = 0;  // 0: no commit owed
 };
 
 class Backend : public DisplayBackend {
@@ -350,6 +371,15 @@ class Backend : public DisplayBackend {
   // held for its capture (menus and drags see clicks anywhere).
   void followActivationAndCapture();
   bool processEvents();
+  // One event read from the server, through the input method to its
+  // handling; a key that ends a syllable waits for what the input method
+  // still sends ahead of it (mayCatchUp: not while taking that).
+  void take(XEvent& event, bool mayCatchUp);
+  // Events that wait behind a key ending a syllable the input method still
+  // owes, and sends them on once it came or its time passed.
+  std::vector<XEvent> heldForCommit_;
+  void releaseHeld();
+  void catchUpAhead(::Window window);
   void handle(XEvent& event);
   // Input events (x11_events.cpp).
   void pointerEvent(const XEvent& event);
@@ -407,6 +437,10 @@ class Backend : public DisplayBackend {
   unsigned modifierAlone_ = 0;
   bool modifierLetGo_ = false;
   void followModifierAlone(const XEvent& event);
+  // A key press that ends the syllable being built instead of typing into
+  // it: a chord with Ctrl or Alt, or a key that types no character (Tab,
+  // Enter, Escape, Delete, the arrows and pages, function keys).
+  bool endsASyllable(const XEvent& event) const;
   bool pressCameAfterItsRelease(const XKeyEvent& press);
   bool keyDownOnServer(unsigned keycode);
   // Keys let go without a message (virtual-key codes), whose releases are

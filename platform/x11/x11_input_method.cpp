@@ -12,6 +12,7 @@
 #include <iterator>
 #include <langinfo.h>
 
+#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
 #include "platform/text/cp949.h"
@@ -34,6 +35,15 @@ constexpr long long kResetKeyMs = 200;
 // How long a key made up to switch the input method's mode may take to
 // come back from it.
 constexpr long long kMadeKeyMs = 3000;
+// How long the syllable a Ctrl or Alt press ends may take to come from the
+// input method, while the keys of the chord wait for it.
+constexpr long long kOwedCommitMs = 600;
+
+// A key of a chord's modifier that ends the syllable being built.
+bool endsWithItsChord(KeySym keysym) {
+  return keysym == XK_Control_L || keysym == XK_Control_R || keysym == XK_Alt_L || keysym == XK_Alt_R ||
+         keysym == XK_Meta_L || keysym == XK_Meta_R;
+}
 
 InputStyle& preferredStyle() {
   static InputStyle style = InputStyle::Automatic;
@@ -290,7 +300,7 @@ bool InputMethod::cameBack(const XEvent& event) const {
   return false;
 }
 
-void InputMethod::keepAnswerOrder(const QueueFront& before) {
+int InputMethod::keepAnswerOrder(const QueueFront& before) {
   int added = XEventsQueued(display_, QueuedAlready) - before.length;
   std::vector<XEvent> answers;
   while (static_cast<int>(answers.size()) < added) {
@@ -311,6 +321,7 @@ void InputMethod::keepAnswerOrder(const QueueFront& before) {
   }
   // Put back first to last: the last put back is read first.
   for (XEvent& event : answers) XPutBackEvent(display_, &event);
+  return static_cast<int>(answers.size());
 }
 
 bool InputMethod::spotOf(::Window window, POINT* spot) const {
@@ -330,11 +341,22 @@ std::string InputMethod::settle(::Window window, bool windowHadComposition, HWND
   if (context.style == InputStyle::Root) return {};
   if (context.style == InputStyle::OnTheSpot && !preeditShown_ && !windowHadComposition) return {};
   preeditShown_ = false;
-  QueueFront before = queueFront();
-  char* held = Xutf8ResetIC(context.ic);
-  keepAnswerOrder(before);
-  std::string text = held ? held : "";
-  if (held) XFree(held);
+  lastKey_.mayBuild = false;
+  std::string text;
+  if (context.style == InputStyle::OverTheSpot && !ibusServes()) {
+    // Told to let go, fcitx5 drops what it shows over the spot; a Ctrl
+    // pressed and let go makes it commit it, as typing one would.
+    handMadeKey(window, XK_Control_L, 0, KeyPress);
+    handMadeKey(window, XK_Control_L, ControlMask, KeyRelease);
+  } else {
+    QueueFront before = queueFront();
+    char* held = Xutf8ResetIC(context.ic);
+    keepAnswerOrder(before);
+    if (held) {
+      text = held;
+      XFree(held);
+    }
+  }
   // Some input methods hand the syllable back in the answer, others commit
   // it a moment later as typed text: that commit is the same syllable.
   long long now = monotonicMs();
@@ -343,9 +365,14 @@ std::string InputMethod::settle(::Window window, bool windowHadComposition, HWND
   return text;
 }
 
-bool InputMethod::dropsWhatItLetsGo(::Window window) const {
+int InputMethod::catchUp(::Window window) {
   auto it = contexts_.find(window);
-  return it != contexts_.end() && it->second.style == InputStyle::OverTheSpot && !ibusServes();
+  if (it == contexts_.end() || it->second.style == InputStyle::Root) return 0;
+  // It answers a question after what it had queued to send before it.
+  QueueFront before = queueFront();
+  long mask = 0;
+  XGetICValues(it->second.ic, XNFilterEvents, &mask, nullptr);
+  return keepAnswerOrder(before);
 }
 
 bool InputMethod::settling() {
@@ -389,12 +416,12 @@ void InputMethod::tellMode(::Window window) {
   if (!handMadeKey(window, XK_Hangul, 0)) handMadeKey(window, XK_space, ShiftMask);
 }
 
-bool InputMethod::handMadeKey(::Window window, KeySym keysym, unsigned state) {
+bool InputMethod::handMadeKey(::Window window, KeySym keysym, unsigned state, int type) {
   KeyCode keycode = XKeysymToKeycode(display_, keysym);
   if (!keycode) return false;
   XEvent event{};
   XKeyEvent& key = event.xkey;
-  key.type = KeyPress;
+  key.type = type;
   key.serial = NextRequest(display_);
   key.display = display_;
   key.window = window;
@@ -404,7 +431,7 @@ bool InputMethod::handMadeKey(::Window window, KeySym keysym, unsigned state) {
   key.same_screen = True;
   QueueFront before = queueFront();
   bool taken = XFilterEvent(&event, 0) == True;
-  if (taken) made_.push_back(KeyMade{KeyPress, keycode, key.time, monotonicMs() + kMadeKeyMs});
+  if (taken) made_.push_back(KeyMade{type, keycode, key.time, monotonicMs() + kMadeKeyMs});
   keepAnswerOrder(before);
   return taken;
 }
@@ -427,9 +454,45 @@ bool InputMethod::madeKeyCameBack(XEvent& event) {
   return true;
 }
 
+void InputMethod::followSyllable(const XEvent& event, bool handedNow) {
+  if (event.type != KeyPress) return;
+  const XKeyEvent& k = event.xkey;
+  if (!k.keycode) {
+    // A commit: the syllable the chord ended has come.
+    owedCommitUntil_ = 0;
+    return;
+  }
+  if (!handedNow) {
+    // The letter came back: it typed as itself, no syllable is building.
+    if (lastKey_.mayBuild && k.keycode == lastKey_.keycode && k.time == lastKey_.time) {
+      lastKey_.mayBuild = false;
+      owedCommitUntil_ = 0;
+    }
+    return;
+  }
+  KeySym keysym = XkbKeycodeToKeysym(display_, static_cast<KeyCode>(k.keycode), 0, 0);
+  if (endsWithItsChord(keysym)) {
+    // Some input methods (ibus) commit the syllable a Ctrl or Alt press
+    // ends only after the chord's key has come back: its keys wait for it.
+    if (preeditShown_ || lastKey_.mayBuild) owedCommitUntil_ = monotonicMs() + kOwedCommitMs;
+    return;
+  }
+  // The chord's own key leaves the syllable as the modifier found it.
+  if (IsModifierKey(keysym) || (k.state & (ControlMask | Mod1Mask))) return;
+  // A letter it keeps (it never comes back) is building a syllable; a
+  // space builds none (with Shift it switches Korean typing on or off).
+  lastKey_ = LastKey{k.keycode, k.time, keysym > XK_space && keysym <= XK_asciitilde};
+}
+
+bool InputMethod::commitOwed() const { return owedCommitUntil_ != 0 && monotonicMs() <= owedCommitUntil_; }
+
+long long InputMethod::commitOwedUntil() const { return owedCommitUntil_; }
+
 bool InputMethod::filter(XEvent& event, bool keysToMenu) {
   if (!im_) return false;
   if (madeKeyCameBack(event)) return true;
+  bool fromPerson = !cameBack(event);
+  if (!fromPerson) followSyllable(event, false);
   // Keys may come before the window is told it has the focus (the pointer
   // over it gives them): the mode asked for goes ahead of the first.
   if (event.type == KeyPress && modeAsked_ && contexts_.count(event.xkey.window)) tellMode(event.xkey.window);
@@ -456,6 +519,7 @@ bool InputMethod::filter(XEvent& event, bool keysToMenu) {
   QueueFront before = queueFront();
   bool taken = XFilterEvent(&event, 0) == True;
   keepAnswerOrder(before);
+  if (taken && fromPerson) followSyllable(event, true);
   return taken;
 }
 
