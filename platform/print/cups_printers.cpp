@@ -3,6 +3,7 @@
 
 #include <time.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/print/cups_library.h"
@@ -17,9 +18,11 @@ namespace {
 constexpr int kConnectMilliseconds = 3000;
 int answerMilliseconds = 5000;
 constexpr int kJobAnswerFactor = 12;
-// A server that did not answer is not asked again for a while: a person
-// without a print server is told so once per command, not after each of
-// the questions a command asks.
+// A server that let a time bound run out is not asked again for a while:
+// a person whose print server keeps silent waits once per command, not
+// once for each of the questions a command asks. One that refused the
+// connection or closed it cost no wait and is asked again at once, so a
+// server the system restarts is found at the next question.
 constexpr int kQuietSeconds = 30;
 
 struct Silence {
@@ -37,10 +40,20 @@ long long monotonicMs() {
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+// The time a connection's answers may take, and whether it ran out.
+struct AnswerTime {
+  long long deadline = 0;
+  bool ranOut = false;
+};
+
 // Asked from time to time while the server keeps an answer back: go on
 // waiting until the connection's time is up. libcups sends a request again
 // after a wait that gave up, so the bound is on the connection as a whole.
-int stillWaiting(http_t*, void* deadline) { return monotonicMs() < *static_cast<long long*>(deadline); }
+int stillWaiting(http_t*, void* time) {
+  auto* answer = static_cast<AnswerTime*>(time);
+  answer->ranOut = monotonicMs() >= answer->deadline;
+  return !answer->ranOut;
+}
 
 // A connection of our own to the server the environment names, with the
 // time bounds above; null (at once while it keeps silent) when the server
@@ -53,14 +66,15 @@ class ServerConnection {
     server_ = std::string(cups_->server()) + ":" + std::to_string(cups_->ippPort());
     Silence& quiet = silence();
     if (quiet.server == server_ && time(nullptr) - quiet.since < kQuietSeconds) return;
+    const long long started = monotonicMs();
     http_ = cups_->httpConnect2(cups_->server(), cups_->ippPort(), nullptr, AF_UNSPEC, cups_->encryption(), 1,
                                 kConnectMilliseconds, nullptr);
     if (!http_) {
-      heardNothing();
+      if (monotonicMs() - started >= kConnectMilliseconds) heardNothing("no connection");
       return;
     }
-    deadline_ = monotonicMs() + static_cast<long long>(answerMilliseconds) * factor;
-    cups_->httpSetTimeout(http_, 0.1, stillWaiting, &deadline_);
+    answer_.deadline = monotonicMs() + static_cast<long long>(answerMilliseconds) * factor;
+    cups_->httpSetTimeout(http_, 0.1, stillWaiting, &answer_);
   }
   ~ServerConnection() {
     if (http_) cups_->httpClose(http_);
@@ -69,18 +83,28 @@ class ServerConnection {
   ServerConnection& operator=(const ServerConnection&) = delete;
   const CupsLibrary* cups() const { return cups_; }
   http_t* http() const { return http_; }
-  // The last call on the connection found the server silent.
+  // The last call on the connection found the server silent: its time
+  // ran out.
   void checkAnswered() {
     ipp_status_t status = cups_->lastError();
-    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL) heardNothing();
+    if (answer_.ranOut && (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL)) {
+      const char* why = cups_->lastErrorString();
+      heardNothing(why ? why : "");
+    }
   }
 
  private:
-  void heardNothing() { silence() = Silence{server_, time(nullptr)}; }
+  // Said on the error output, as the only trace of why printing finds no
+  // printer while the server is not asked.
+  void heardNothing(const char* why) {
+    std::fprintf(stderr, "print server %s did not answer in time (%s); not asked again for %d seconds\n",
+                 server_.c_str(), why, kQuietSeconds);
+    silence() = Silence{server_, time(nullptr)};
+  }
   const CupsLibrary* cups_;
   std::string server_;
   http_t* http_ = nullptr;
-  long long deadline_ = 0;
+  AnswerTime answer_;
 };
 
 // The destinations of the server, freed when the list goes. Without the

@@ -33,8 +33,8 @@ int cupsSubmitPdf(const std::string& printer, const std::string& pdfPath, const 
                   const JobOptions& options, std::string* error);
 
 // How long the server may keep an answer back before a call gives up (5
-// seconds unless a test says otherwise); a server that kept silent is not
-// asked again for half a minute.
+// seconds unless a test says otherwise); a server that kept silent that
+// long is not asked again for half a minute.
 void setServerAnswerTime(int milliseconds);
 
 }  // namespace qoplat::print

@@ -137,6 +137,8 @@ DesktopProgram::DesktopProgram(const std::vector<std::string>& command, const st
 DesktopProgram::~DesktopProgram() {
   if (pid_ <= 0) return;
   kill(-pid_, SIGTERM);
+  // A program stopped ends once it goes on.
+  kill(-pid_, SIGCONT);
   // A helper that does not end on request is ended.
   int status = 0;
   if (!within(3000, [&] { return ended(&status); })) {
@@ -144,6 +146,10 @@ DesktopProgram::~DesktopProgram() {
     if (!reaped_) waitpid(pid_, nullptr, 0);
   }
   kill(-pid_, SIGKILL);
+}
+
+void DesktopProgram::suspend(bool stopped) {
+  if (pid_ > 0) kill(-pid_, stopped ? SIGSTOP : SIGCONT);
 }
 
 bool DesktopProgram::alive() {
@@ -315,6 +321,10 @@ InputMethodServer::~InputMethodServer() {
     std::error_code error;
     std::filesystem::remove_all(home_, error);
   }
+}
+
+void InputMethodServer::suspend(bool stopped) {
+  if (server_) server_->suspend(stopped);
 }
 
 std::string InputMethodServer::modifiers() const {

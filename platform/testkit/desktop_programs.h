@@ -23,6 +23,9 @@ class DesktopProgram {
   DesktopProgram(const DesktopProgram&) = delete;
   DesktopProgram& operator=(const DesktopProgram&) = delete;
   bool alive();
+  // Stops it with its helpers (as a program too busy to answer) or lets
+  // them go on.
+  void suspend(bool stopped);
   // True when it has ended, with its wait status.
   bool ended(int* status);
 
@@ -66,6 +69,9 @@ class InputMethodServer {
   // Whether it starts with Latin letters: a person then presses
   // Shift+Space for Hangul (ibus-hangul does; fcitx5 starts in Hangul).
   bool startsInLatin() const { return which_ == KoreanInput::Ibus; }
+  // Stops the server (it answers nothing, as one hung or too busy) or
+  // lets it go on.
+  void suspend(bool stopped);
 
  private:
   KoreanInput which_;

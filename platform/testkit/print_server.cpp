@@ -47,6 +47,8 @@ constexpr int kSchedulerStartMilliseconds = 30000;
 // the scheduler then ran without listening), while the scheduler, binding
 // with SO_REUSEADDR as this socket does, can listen on it. The socket, or
 // -1; closed by whoever started the scheduler once it listens.
+// A port of 0 asks for any free one; another is the scheduler's own,
+// held again while it starts anew.
 int holdLoopbackPort(int* port) {
   int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (s < 0) return -1;
@@ -54,6 +56,7 @@ int holdLoopbackPort(int* port) {
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(*port));
   socklen_t length = sizeof a;
   if (setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
       bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
@@ -127,6 +130,18 @@ PrintServer::PrintServer() {
                 folder_ + "/log/error_log\nAccessLog " + folder_ + "/log/access_log\nPageLog " + folder_ +
                 "/log/page_log\n",
             0644);
+  if (!startScheduler(port, held)) return;
+  address_ = "127.0.0.1:" + std::to_string(port);
+  for (int i = 0; i < 2; ++i) {
+    const char* value = std::getenv(kDestinationVariables[i]);
+    hadDestination_[i] = value != nullptr;
+    if (value) savedDestination_[i] = value;
+    unsetenv(kDestinationVariables[i]);
+  }
+  cupsSetServer(address_.c_str());
+}
+
+bool PrintServer::startScheduler(int port, int held) {
   pid_ = fork();
   if (pid_ == 0) {
     std::string conf = folder_ + "/cupsd.conf", files = folder_ + "/cups-files.conf";
@@ -138,15 +153,21 @@ PrintServer::PrintServer() {
     else sleepMs(20);
   }
   close(held);
-  if (pid_ <= 0 || !accepting(port)) return;
-  address_ = "127.0.0.1:" + std::to_string(port);
-  for (int i = 0; i < 2; ++i) {
-    const char* value = std::getenv(kDestinationVariables[i]);
-    hadDestination_[i] = value != nullptr;
-    if (value) savedDestination_[i] = value;
-    unsetenv(kDestinationVariables[i]);
-  }
-  cupsSetServer(address_.c_str());
+  return pid_ > 0 && accepting(port);
+}
+
+void PrintServer::stop() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
+bool PrintServer::start() {
+  if (pid_ > 0 || address_.empty()) return pid_ > 0;
+  int port = std::stoi(address_.substr(address_.rfind(':') + 1));
+  const int held = holdLoopbackPort(&port);
+  return held >= 0 && startScheduler(port, held);
 }
 
 PrintServer::~PrintServer() {
@@ -155,10 +176,7 @@ PrintServer::~PrintServer() {
     for (int i = 0; i < 2; ++i)
       if (hadDestination_[i]) setenv(kDestinationVariables[i], savedDestination_[i].c_str(), 1);
   }
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
+  stop();
   if (!folder_.empty()) {
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);

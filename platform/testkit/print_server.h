@@ -30,11 +30,19 @@ class PrintServer {
   bool addFileQueue(const std::string& name, const std::string& outputFile, bool makeDefault);
   // Deletes a queue, as an administrator taking a printer away does.
   bool removeQueue(const std::string& name);
+  // Stops the scheduler, as a print server goes down; `start` brings it
+  // back at the same address with the queues it had, as the system
+  // restarts it, and is false when it does not listen again.
+  void stop();
+  bool start();
   // Waits (up to the time given) until the server has no job left to
   // finish; false when one is still pending then.
   bool waitForJobs(int milliseconds = 10000);
 
  private:
+  // Runs the scheduler on its configuration and waits until it listens on
+  // the port, which `held` keeps for it until then (and is closed).
+  bool startScheduler(int port, int held);
   pid_t pid_ = -1;
   std::string folder_;
   std::string address_;

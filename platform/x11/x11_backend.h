@@ -221,11 +221,21 @@ class InputMethod {
   QueueFront queueFront() const;
   // Answers how many of the events at the front came back from it.
   int keepAnswerOrder(const QueueFront& before);
+  // Makes a call that waits for the input method's answer, within a time
+  // bound; when the time was up, the input method is left (lose) and the
+  // call's result stands as it came back.
+  template <class Call>
+  auto answered(Call call);
+  // The input method did not answer in time: from now on it is not asked
+  // again, and keys are looked up plainly.
+  void lose();
   Display* display_;
   bool localeSupported_ = false;
   bool opened_ = false;
   std::vector<::Window> waiting_;  // windows made before the input method was opened
   XIM im_ = nullptr;
+  // Where a call's give-up message goes: a window of ours, never shown.
+  ::Window postbox_ = 0;
   XFontSet fontSet_ = nullptr;
   XIMCallback callbacks_[4] = {};
   std::map<::Window, Context> contexts_;

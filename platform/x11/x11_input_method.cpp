@@ -7,6 +7,7 @@
 // Exercised by tests/platform/edit_korean_test.cpp.
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -17,6 +18,7 @@
 
 #include "platform/text/cp949.h"
 #include "platform/window/input.h"
+#include "platform/x11/x11_answer_bound.h"
 #include "platform/x11/x11_backend.h"
 
 namespace qoplat::x11 {
@@ -44,6 +46,11 @@ bool endsWithItsChord(KeySym keysym) {
   return keysym == XK_Control_L || keysym == XK_Control_R || keysym == XK_Alt_L || keysym == XK_Alt_R ||
          keysym == XK_Meta_L || keysym == XK_Meta_R;
 }
+
+// How long the program waits for an answer of the input method before it
+// goes on without it: far longer than one takes on a loaded machine, and
+// short enough that a person sees the program stall once, not freeze.
+constexpr int kImAnswerMs = 5000;
 
 InputStyle& preferredStyle() {
   static InputStyle style = InputStyle::Automatic;
@@ -107,6 +114,28 @@ bool offered(XIM im, XIMStyle style) {
 
 }  // namespace
 
+template <class Call>
+auto InputMethod::answered(Call call) {
+  AnswerBound bound(display_, postbox_, kImAnswerMs);
+  auto result = call();
+  if (bound.gaveUp()) lose();
+  return result;
+}
+
+void InputMethod::lose() {
+  if (!im_) return;
+  std::fprintf(stderr, "The input method did not answer within %d ms: typing goes on without it\n", kImAnswerMs);
+  // Its contexts are forgotten, not destroyed: that would wait for it again.
+  contexts_.clear();
+  im_ = nullptr;
+  focused_ = 0;
+  preeditShown_ = false;
+  settling_ = Settling{};
+  answered_.clear();
+  made_.clear();
+  modeAsked_ = false;
+}
+
 void preferInputStyle(InputStyle style) { preferredStyle() = style; }
 
 void useUtf8Locale() {
@@ -133,6 +162,9 @@ void InputMethod::open() {
     XSetLocaleModifiers("");
     im_ = XOpenIM(display_, nullptr, nullptr, nullptr);
   }
+  if (im_)
+    postbox_ = XCreateWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, CopyFromParent, InputOnly,
+                             CopyFromParent, 0, nullptr);
   std::vector<::Window> made;
   made.swap(waiting_);
   for (::Window window : made) createContext(window);
@@ -147,9 +179,16 @@ void InputMethod::open() {
 }
 
 InputMethod::~InputMethod() {
-  for (auto& [window, context] : contexts_) XDestroyIC(context.ic);
+  for (auto& [window, context] : contexts_) {
+    answered([&] {
+      XDestroyIC(context.ic);
+      return 0;
+    });
+    if (!im_) break;
+  }
   if (fontSet_) XFreeFontSet(display_, fontSet_);
-  if (im_) XCloseIM(im_);
+  if (im_) answered([&] { return XCloseIM(im_); });
+  if (postbox_) XDestroyWindow(display_, postbox_);
 }
 
 XIC InputMethod::createOnTheSpot(::Window window) {
@@ -199,18 +238,22 @@ void InputMethod::createContext(::Window window) {
   if (!im_) return;
   InputStyle want = preferredStyle();
   Context context;
-  if (want != InputStyle::OverTheSpot && offered(im_, kOnTheSpot) && (context.ic = createOnTheSpot(window)))
+  if (want != InputStyle::OverTheSpot && offered(im_, kOnTheSpot) &&
+      (context.ic = answered([&] { return createOnTheSpot(window); })))
     context.style = InputStyle::OnTheSpot;
-  if (!context.ic && want != InputStyle::OnTheSpot && offered(im_, kOverTheSpot) &&
-      (context.ic = createOverTheSpot(window)))
+  if (im_ && !context.ic && want != InputStyle::OnTheSpot && offered(im_, kOverTheSpot) &&
+      (context.ic = answered([&] { return createOverTheSpot(window); })))
     context.style = InputStyle::OverTheSpot;
-  if (!context.ic && (context.ic = XCreateIC(im_, XNInputStyle, kRoot, XNClientWindow, window, XNFocusWindow, window,
-                                             nullptr)))
+  if (im_ && !context.ic && (context.ic = answered([&] {
+                               return XCreateIC(im_, XNInputStyle, kRoot, XNClientWindow, window, XNFocusWindow,
+                                                window, nullptr);
+                             })))
     context.style = InputStyle::Root;
-  if (!context.ic) return;
+  if (!im_ || !context.ic) return;
   // The input method may need more events than ours (e.g. key releases).
   long mask = 0;
-  XGetICValues(context.ic, XNFilterEvents, &mask, nullptr);
+  answered([&] { return XGetICValues(context.ic, XNFilterEvents, &mask, nullptr); });
+  if (!im_) return;
   XWindowAttributes attributes{};
   XGetWindowAttributes(display_, window, &attributes);
   XSelectInput(display_, window, attributes.your_event_mask | mask);
@@ -221,9 +264,13 @@ void InputMethod::windowDestroyed(::Window window) {
   waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), window), waiting_.end());
   auto it = contexts_.find(window);
   if (it == contexts_.end()) return;
-  XDestroyIC(it->second.ic);
+  XIC ic = it->second.ic;
   contexts_.erase(it);
   if (focused_ == window) focused_ = 0;
+  answered([&] {
+    XDestroyIC(ic);
+    return 0;
+  });
 }
 
 InputStyle InputMethod::styleOf(::Window window) {
@@ -270,9 +317,10 @@ void InputMethod::sendPlaces() {
     context.spot = context.wanted;
     XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &context.spot, nullptr);
     QueueFront before = queueFront();
-    XSetICValues(context.ic, XNPreeditAttributes, preedit, nullptr);
-    keepAnswerOrder(before);
+    answered([&] { return XSetICValues(context.ic, XNPreeditAttributes, preedit, nullptr); });
     XFree(preedit);
+    if (!im_) return;
+    keepAnswerOrder(before);
   }
 }
 
@@ -348,9 +396,14 @@ std::string InputMethod::settle(::Window window, bool windowHadComposition, HWND
     // pressed and let go makes it commit it, as typing one would.
     handMadeKey(window, XK_Control_L, 0, KeyPress);
     handMadeKey(window, XK_Control_L, ControlMask, KeyRelease);
+    if (!im_) return {};
   } else {
     QueueFront before = queueFront();
-    char* held = Xutf8ResetIC(context.ic);
+    char* held = answered([&] { return Xutf8ResetIC(context.ic); });
+    if (!im_) {
+      if (held) XFree(held);
+      return {};
+    }
     keepAnswerOrder(before);
     if (held) {
       text = held;
@@ -430,7 +483,8 @@ bool InputMethod::handMadeKey(::Window window, KeySym keysym, unsigned state, in
   key.keycode = keycode;
   key.same_screen = True;
   QueueFront before = queueFront();
-  bool taken = XFilterEvent(&event, 0) == True;
+  bool taken = answered([&] { return XFilterEvent(&event, 0); }) == True;
+  if (!im_) return false;
   if (taken) made_.push_back(KeyMade{type, keycode, key.time, monotonicMs() + kMadeKeyMs});
   keepAnswerOrder(before);
   return taken;
@@ -448,7 +502,8 @@ bool InputMethod::madeKeyCameBack(XEvent& event) {
   // Xlib still looks at it: it marks what the input method gave back, and
   // the mark passes the next key by the input method when it is left.
   QueueFront before = queueFront();
-  bool handedAgain = XFilterEvent(&event, 0) == True;
+  bool handedAgain = answered([&] { return XFilterEvent(&event, 0); }) == True;
+  if (!im_) return true;
   keepAnswerOrder(before);
   if (!handedAgain) made_.erase(it);
   return true;
@@ -517,7 +572,9 @@ bool InputMethod::filter(XEvent& event, bool keysToMenu) {
     nextHanded_ = (nextHanded_ + 1) % std::size(handed_);
   }
   QueueFront before = queueFront();
-  bool taken = XFilterEvent(&event, 0) == True;
+  bool taken = answered([&] { return XFilterEvent(&event, 0); }) == True;
+  // Given up on, the key is typed as it is.
+  if (!im_) return false;
   keepAnswerOrder(before);
   if (taken && fromPerson) followSyllable(event, true);
   return taken;

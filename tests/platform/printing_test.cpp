@@ -365,6 +365,23 @@ TEST_F(PrintServerTest, SettingsOfAnOpenedPrinterMergeWhatTheCallerMarks) {
   EXPECT_FALSE(ClosePrinter(printer));
 }
 
+// A print server the system restarts is found again at the next question:
+// while it was down it refused the connection at once, which costs no wait
+// and so is no reason to leave it unasked for a while.
+TEST_F(PrintServerTest, AServerRestartedIsFoundAgainAtTheNextQuestion) {
+  char buffer[256];
+  char name[] = "office";
+  HANDLE printer = nullptr;
+  server->stop();
+  EXPECT_EQ(GetProfileStringA("windows", "device", "", buffer, sizeof buffer), 0u) << buffer;
+  EXPECT_FALSE(OpenPrinterA(name, &printer, nullptr));
+  ASSERT_TRUE(server->start());
+  GetProfileStringA("windows", "device", "", buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "label,winspool,CUPS:");
+  ASSERT_TRUE(OpenPrinterA(name, &printer, nullptr));
+  EXPECT_TRUE(ClosePrinter(printer));
+}
+
 TEST_F(PrintServerTest, AJobForTheDefaultPrinterArrivesAsAFileOfTheQueue) {
   if (!popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
   // An unknown printer has no device context; no name is the default printer.

@@ -375,7 +375,6 @@ TEST_P(KoreanInputTest, AMenuBarItemIsChosenByItsLetterInHangulMode) {
   }
 }
 
-
 // What the field held when a key reached it, by virtual key.
 struct FieldAtKeys {
   WNDPROC proc = nullptr;
@@ -426,6 +425,43 @@ TEST_P(KoreanInputTest, AKeyThatEndsASyllableActsAfterTheSyllableIsInItsField) {
     pumpUntil([] { return false; }, 300);
     EXPECT_EQ(textOf(name), "가 가") << qoplat::cp949ToUtf8(textOf(name)) << " after " << c.name;
   }
+}
+
+// The input method stops answering while a syllable is being built (its
+// server hung, or too busy): a click in the next field still gives that
+// field the keys within seconds, and typing goes on there in plain
+// letters, where the program used to wait for the answer for good. Over
+// the spot with fcitx5 and on the spot with ibus: both servers, both ways
+// of showing the syllable.
+TEST_P(KoreanInputTest, AnInputMethodThatStopsAnsweringDoesNotHoldTheProgram) {
+  if ((GetParam().input == KoreanInput::Fcitx5) != (GetParam().style == InputStyle::OverTheSpot)) {
+    GTEST_SKIP() << "shown over the spot with fcitx5 and on the spot with ibus";
+  }
+  HWND w = qotest::makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 420, 260});
+  ASSERT_TRUE(w);
+  HWND name = field(w, 1, RECT{10, 10, 290, 34});
+  HWND address = field(w, 2, RECT{10, 50, 290, 74});
+  ASSERT_NO_FATAL_FAILURE(shownOnTop(w));
+  clickInto(name);
+  if (im->startsInLatin()) {
+    person->key(XK_Shift_L, true);
+    person->tap(XK_space);
+    person->key(XK_Shift_L, false);
+  }
+  type("ghd");
+  if (GetParam().style == InputStyle::OnTheSpot) {
+    ASSERT_TRUE(pumpUntil([&] { return textOf(name) == "홍"; })) << qoplat::cp949ToUtf8(textOf(name));
+  }
+  im->suspend(true);
+  struct GoesOn {
+    InputMethodServer* im;
+    ~GoesOn() { im->suspend(false); }
+  } goesOn{im.get()};
+
+  clickInto(address);
+  type("abc");
+  EXPECT_TRUE(pumpUntil([&] { return textOf(address) == "abc"; })) << qoplat::cp949ToUtf8(textOf(address));
+  EXPECT_EQ(qoplat::x11::inputStyleOf(w), InputStyle::Absent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, KoreanInputTest, ::testing::ValuesIn(kWays),

@@ -10,6 +10,7 @@
 #include "platform/testkit/x_server.h"
 #include "platform/window/backend.h"
 #include "platform/x11/x11_start.h"
+#include "tests/support/case_time_limit.h"
 
 namespace qotest {
 
@@ -51,6 +52,13 @@ class XDisplayTest : public ::testing::Test {
   static ::Window xWindow(HWND window) { return qoplat::x11::xWindowOf(window); }
 
   std::unique_ptr<qoplat::testkit::XPerson> person;
+
+ private:
+  // A case on the display takes seconds, some twenty on a loaded machine;
+  // one that hangs (a program it drives or the display never answering)
+  // is stopped with its name long before the test runner's limit.
+  static constexpr unsigned kCaseSeconds = 100;
+  CaseTimeLimit limit_{kCaseSeconds};
 };
 
 }  // namespace qotest
