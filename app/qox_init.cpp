@@ -48,13 +48,6 @@ constexpr int kFailed = -1;
 
 bool hasFlag(int32_t flag) { return (mainState().program.flags & flag) != 0; }
 
-cString withBackslash(const char* folder) {
-  cString text(folder);
-  int n = text.length();
-  if (n && text[n - 1] != '\\' && text[n - 1] != '/') text += "\\";
-  return text;
-}
-
 // The program package, the settings file and the user libraries; false
 // after showing why.
 bool loadProgram() {
@@ -71,7 +64,7 @@ bool loadProgram() {
     app->setProjectStamp(state.program.projectStamp);
     app->setLineOut(state.settings.lineOut);
     app->setAppName(state.program.title);
-    if (!state.settings.workFolder.isBlank()) app->setWorkDir(withBackslash(state.settings.workFolder));
+    if (!state.settings.workFolder.isBlank()) app->setWorkDir(qoWithSeparator(state.settings.workFolder));
     for (int i = state.globals->count() - 1; i >= 0; --i) state.globals->get(i)->alloc();
     read = bindDllFunctions(&state.settings.functions) != 0;
   }
@@ -86,13 +79,13 @@ bool loadProgram() {
 // The folder "TEMP" in the application's folder becomes the folder of
 // temporary files.
 bool makeTempFolder() {
-  cString folder = withBackslash(qoApp()->appDir()) + kTempFolderName;
+  cString folder = qoWithSeparator(qoApp()->appDir()) + kTempFolderName;
   bool usable = !qoIsFile(folder) && (qoIsDir(folder) || qoCreateDir(folder));
   if (!usable) {
     MessageBoxA(nullptr, kMsgCannotUseTempFolder, qoApp()->appName(), MB_ICONHAND | MB_OK);
     return false;
   }
-  qoApp()->setTempDir(withBackslash(folder));
+  qoApp()->setTempDir(qoWithSeparator(folder));
   // The folder is the application's own scratch: what queries and open
   // documents leave there is never waited for on the disk.
   qoplat::setScratchFolder(qoApp()->tempDir());

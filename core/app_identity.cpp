@@ -23,22 +23,6 @@ void cAppIdentity::setAppFileName(const char* name) {
   appFolder[cut] = 0;
 }
 
-namespace {
-
-// The folder with a separator at its end: "\\" for Windows-style names,
-// "/" for host paths.
-void storeFolder(char (&field)[261], const char* folder) {
-  cString text = folder;
-  int n = text.length();
-  if (n && text[n - 1] != '\\' && text[n - 1] != '/') {
-    bool hostStyle = text[0] == '/' && strSearch(text, "\\", -1) < 0;
-    text << (hostStyle ? "/" : "\\");
-  }
-  strCopyToField(field, text);
-}
-
-}  // namespace
-
 const char* cAppIdentity::workDir() {
   // Checking the application file may itself ask for the work folder.
   static bool resetting = false;
@@ -56,7 +40,7 @@ void cAppIdentity::setWorkDir(const char* path) {
   if (resolved.isBlank()) return;
   qoErrorStop();
   if (qoIsDir(resolved)) {
-    storeFolder(workFolder, resolved);
+    strCopyToField(workFolder, qoWithSeparator(resolved));
   } else if (qoIsFile(resolved)) {
     char folder[QO_MAX_PATH] = {};
     qoSplitPath(folder, resolved, QO_PATH_DRIVE_FOLDER);

@@ -1,5 +1,8 @@
 #include "core/file_name.h"
 
+#include <algorithm>
+#include <string>
+
 #include "core/app_identity.h"
 #include "core/error_state.h"
 #include "core/files.h"
@@ -105,6 +108,23 @@ bool endsWithSeparator(const char* text) {
   return n && isSeparator(text[n - 1]);
 }
 
+// The separator of what is joined to a folder: "/" under a host path
+// ("/home/u/app", written without a backslash), so that a name completed
+// in it reads as the host writes paths; "\\" under a Windows-style folder.
+char separatorUnder(const char* folder) {
+  return qoIsHostFolder(folder) ? '/' : '\\';
+}
+
+// A relative part joined under a folder, its separators in the folder's
+// style. A trail byte of CP949 is never a separator, so bytes are turned
+// one by one.
+cString inStyleUnder(const char* folder, const char* rest) {
+  if (separatorUnder(folder) != '/' || !rest) return cString(rest);
+  std::string turned = rest;
+  std::replace(turned.begin(), turned.end(), '\\', '/');
+  return cString(turned.c_str());
+}
+
 cString extensionText(const char* extension) {
   if (!extension || !*extension) return cString();
   if (extension[0] == '.') return cString(extension);
@@ -118,7 +138,8 @@ bool resolveOnce(cString& name, bool& again) {
   if (startsWithNoCase(name, "HOME:")) {
     const char* rest = name.data() + 5;
     if (*rest == '\\') ++rest;
-    name = cString(qoAppIdentity().appDir()) + rest;
+    const char* home = qoAppIdentity().appDir();
+    name = cString(home) + inStyleUnder(home, rest);
     return true;
   }
   const cAliasList* aliases = qoAppIdentity().aliasPath();
@@ -129,8 +150,9 @@ bool resolveOnce(cString& name, bool& again) {
     if (!startsWithNoCase(name, prefix)) continue;
     const char* rest = name.data() + prefix.length();
     cString resolved = path;
-    if (!endsWithSeparator(path) && *rest != '\\' && *rest != '/') resolved << "\\";
-    resolved << rest;
+    const char separator[2] = {separatorUnder(path), 0};
+    if (!endsWithSeparator(path) && *rest != '\\' && *rest != '/') resolved << separator;
+    resolved << inStyleUnder(path, rest);
     name = resolved;
     again = true;
     return true;
@@ -149,6 +171,19 @@ bool qoResolveAlias(const char* name, cString& resolved) {
   }
   resolved = name;
   return false;
+}
+
+bool qoIsHostFolder(const char* folder) {
+  return folder && folder[0] == '/' && strSearch(folder, "\\", -1) < 0;
+}
+
+cString qoWithSeparator(const char* folder) {
+  cString text = folder;
+  if (text.hasContent() && !endsWithSeparator(text)) {
+    const char separator[2] = {separatorUnder(text), 0};
+    text << separator;
+  }
+  return text;
 }
 
 bool qoIsAddressScheme(const char* name) {
@@ -248,7 +283,9 @@ void qoMakeFullName(char* out, const char* name, const char* defaultFolder, cons
   auto base = [&] { return haveDefault ? cString(defaultFolder) : cString(qoAppIdentity().workDir()); };
   cString full;
   if (parts.drive.isBlank() && parts.folder.isBlank()) {
-    full = withoutTrailingSeparator(base()) + "\\" + parts.name;
+    cString folder = base();
+    const char separator[2] = {separatorUnder(folder), 0};
+    full = withoutTrailingSeparator(folder) + separator + parts.name;
   } else if (parts.drive.hasContent()) {
     full = parts.drive + parts.folder + parts.name;
   } else if (parts.folder[0] == '/') {
@@ -261,8 +298,9 @@ void qoMakeFullName(char* out, const char* name, const char* defaultFolder, cons
     }
   } else {
     full = base();
-    if (!endsWithSeparator(full)) full << "\\";
-    full << parts.folder << parts.name;
+    const char separator[2] = {separatorUnder(full), 0};
+    if (!endsWithSeparator(full)) full << separator;
+    full << inStyleUnder(full, parts.folder) << parts.name;
   }
   full << (parts.extension.hasContent() ? parts.extension : extensionText(defaultExtension));
   writeName(out, full);

@@ -86,6 +86,13 @@ bool qoResolveAlias(const char* name, cString& resolved);
 // letters in either case, '\\' and '/' alike.
 bool qoSamePath(const char* a, const char* b);
 
+// Whether a folder is written as a host path: from the root ("/home/u/app")
+// and without a backslash. What is joined under such a folder reads with
+// "/" throughout; under any other folder with "\\".
+bool qoIsHostFolder(const char* folder);
+// The folder with a separator at its end, of that style ("" stays "").
+cString qoWithSeparator(const char* folder);
+
 // True for the address schemes that name no file: "http:", "ftp:",
 // "news:", "mailto:" at the start, ignoring case.
 bool qoIsAddressScheme(const char* name);

@@ -456,6 +456,13 @@ class Backend : public DisplayBackend {
   // Keys let go without a message (virtual-key codes), whose releases are
   // then no news.
   std::set<int> letGone_;
+  // Modifiers (virtual-key codes) a key came with in its state before
+  // their own press came, with that key's time: the key went down framed
+  // by them, and the press the input method hands back later, made up or
+  // stamped no later, is that same stroke's. The time each modifier was
+  // last let go tells whether its press is still to come.
+  std::map<int, Time> framedAhead_;
+  std::map<int, Time> modifierReleasedAt_;
   // The input method lets go of the syllable it holds for the window; what
   // it hands back goes there.
   void settleInto(HWND window, bool windowHadComposition);

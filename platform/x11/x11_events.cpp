@@ -6,6 +6,7 @@
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
+#include <map>
 #include <vector>
 
 #include "platform/text/cp949.h"
@@ -55,12 +56,19 @@ void modifierKey(Display* display, const HeldModifier& m, bool down) {
 // the Delete may come before the Ctrl press it held back, or after the Ctrl
 // release. The event's state holds the modifiers as they were when the key
 // went down: one the window does not hold down now frames the key (down
-// before it, up after), so the window gets the chord the person made.
-void keyPressWithItsModifiers(Display* display, const XKeyEvent& k, int vk, ScanCode scan) {
+// before it, up after), so the window gets the chord the person made. A
+// modifier last let go before the key went down (or never) was pressed
+// again for it: that press is still to come, noted in `owed`.
+void keyPressWithItsModifiers(Display* display, const XKeyEvent& k, int vk, ScanCode scan,
+                              const std::map<int, Time>& releasedAt, std::map<int, Time>& owed) {
   std::vector<const HeldModifier*> framing;
   for (const HeldModifier& m : kHeldModifiers)
     if ((k.state & m.mask) && vk != m.vk && GetAsyncKeyState(m.vk) >= 0) framing.push_back(&m);
-  for (const HeldModifier* m : framing) modifierKey(display, *m, true);
+  for (const HeldModifier* m : framing) {
+    modifierKey(display, *m, true);
+    auto released = releasedAt.find(m->vk);
+    if (k.time != 0 && (released == releasedAt.end() || released->second < k.time)) owed[m->vk] = k.time;
+  }
   inputKey(vk, true, scan.code, scan.extended);
   for (auto m = framing.rbegin(); m != framing.rend(); ++m) modifierKey(display, **m, false);
 }
@@ -117,9 +125,30 @@ void Backend::keyEvent(XEvent& event) {
     if (next.type == KeyPress && next.xkey.time == k.time && next.xkey.keycode == k.keycode) return;
   }
   ScanCode scan = scanCodeOfKeycode(k.keycode);
+  if (!down && isModifier(vk) && k.time != 0) modifierReleasedAt_[vk] = k.time;
   // The release of a key let go while the keys were elsewhere is no news:
   // after an Alt that went down alone it would open the menu.
   if (!down && GetAsyncKeyState(vk) >= 0 && letGone_.erase(vk)) return;
+  auto framed = framedAhead_.find(vk);
+  if (framed != framedAhead_.end()) {
+    Time keyTime = framed->second;
+    framedAhead_.erase(framed);
+    // The release of a modifier whose press is still to come back: the
+    // key it framed let it go already.
+    if (!down && GetAsyncKeyState(vk) >= 0) {
+      releasedAhead_[k.keycode] = k.time;
+      return;
+    }
+    // The input method, slow to answer (as while it takes a new window at
+    // start), hands back a modifier's press after the key pressed with it:
+    // that key went down framed by it already. Its press and its release
+    // now would be the modifier pressed and let go alone: Alt would close
+    // the menu its Alt+F had just opened.
+    if (down && (k.time == 0 || k.time <= keyTime)) {
+      letGone_.insert(vk);
+      return;
+    }
+  }
   if (down) {
     letGone_.erase(vk);
     // A press the input method hands back while another program holds the
@@ -132,7 +161,7 @@ void Backend::keyEvent(XEvent& event) {
     bool alone = late && modifierLetGo_ && modifierAlone_ == k.keycode && !keysGrabbedElsewhere_;
     if (alone) modifierAlone_ = 0;
     if (late && isModifier(vk) && !alone) return;
-    keyPressWithItsModifiers(display_, k, vk, scan);
+    keyPressWithItsModifiers(display_, k, vk, scan, modifierReleasedAt_, framedAhead_);
     // Its release has passed already: the key is up again, not held.
     if (late) inputKey(vk, false, scan.code, scan.extended);
   } else {

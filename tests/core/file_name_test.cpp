@@ -99,18 +99,48 @@ TEST_F(FileNames, FullNames) {
       {"\\x\\cust.yb", "D:\\w", nullptr, "D:\\x\\cust.yb"},
       {"\\x\\cust.yb", "\\\\srv\\w", nullptr, "\\x\\cust.yb"},
       {"sub\\cust.yb", "C:\\data", nullptr, "C:\\data\\sub\\cust.yb"},
-      {"sub\\cust.yb", nullptr, nullptr, "/tmp/sub\\cust.yb"},
+      {"sub\\cust.yb", nullptr, nullptr, "/tmp/sub/cust.yb"},
       {"kim@example.com", "C:\\data", "YB", "kim@example.com"},
       {"WWW.example.com", "C:\\data", "YB", "WWW.example.com"},
       {"HTTP://example.com/x", "C:\\data", "YB", "HTTP://example.com/x"},
       {"DATA:cust", nullptr, "yb", "D:\\work\\cust.yb"},
       {"/home/u/cust.yb", "C:\\data", nullptr, "/home/u/cust.yb"},
-      {"cust", "", "", "/tmp\\cust"},
+      {"cust", "", "", "/tmp/cust"},
   };
   for (const Case& c : cases) EXPECT_EQ(full(c.name, c.folder, c.extension), c.expected) << c.name;
   EXPECT_EQ(full(nullptr, "C:\\", "YB"), "");
   qoMakeFullName(nullptr, "x", nullptr, nullptr);
   EXPECT_STREQ(qoErrorGetMsg(), "NO buffer for destination in qoMakeFullName().");
+}
+
+// A Linux user's application lives under a host folder: a stored name,
+// relative and written with backslashes, completed in it (as every message
+// and print title shows it) reads with "/" throughout. Under a folder
+// written the Windows way, or one that already mixes both, "\\" stays.
+TEST_F(FileNames, NamesCompletedUnderAHostFolderReadWithSlashesThroughout) {
+  qoApp()->setAppFileName("/home/u/app/addrbook");
+  aliases("PICS", "/home/u/pics", "OLD", "D:\\pics");
+  qoApp()->setWorkDir("/tmp");
+  struct Case {
+    const char* name;
+    const char* folder;
+    const char* expected;
+  } cases[] = {
+      {"주소록.xls", "/home/u/app", "/home/u/app/주소록.xls"},
+      {"주소록.xls", "/home/u/app/", "/home/u/app/주소록.xls"},
+      {"자료\\주소록.xls", "/home/u/app", "/home/u/app/자료/주소록.xls"},
+      {"ADDRESS.FD", nullptr, "/tmp/ADDRESS.FD"},
+      {"HOME:\\그림\\a.bmp", nullptr, "/home/u/app/그림/a.bmp"},
+      {"PICS:a.bmp", nullptr, "/home/u/pics/a.bmp"},
+      {"pics:\\여름\\a.bmp", nullptr, "/home/u/pics/여름/a.bmp"},
+      {"OLD:여름\\a.bmp", nullptr, "D:\\pics\\여름\\a.bmp"},
+      {"sub\\a.yb", "/srv/x\\y", "/srv/x\\y\\sub\\a.yb"},
+      {"sub\\a.yb", "C:\\data", "C:\\data\\sub\\a.yb"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(full(c.name, c.folder, nullptr), c.expected) << c.name;
+  EXPECT_EQ(std::string(qoWithSeparator("/home/u/app")), "/home/u/app/");
+  EXPECT_EQ(std::string(qoWithSeparator("C:\\app")), "C:\\app\\");
+  EXPECT_TRUE(qoWithSeparator("").isBlank());
 }
 
 TEST_F(FileNames, ANameThatWouldBeTooLongIsRefusedNotCut) {
@@ -193,14 +223,14 @@ TEST(TempNames, AreUniqueAndTakeATickEach) {
   DWORD before = GetTickCount();
   _GetTempFileName(first, dir.path().c_str(), "ED");
   EXPECT_GT(GetTickCount(), before);
-  EXPECT_EQ(std::string(first), dir.path() + "\\T" + std::to_string(before) + ".ED");
+  EXPECT_EQ(std::string(first), dir.path() + "/T" + std::to_string(before) + ".ED");
   _GetTempFileName(second, dir.path().c_str(), nullptr);
-  EXPECT_EQ(std::string(second), dir.path() + "\\T" + std::to_string(before + 1) + ".TMP");
+  EXPECT_EQ(std::string(second), dir.path() + "/T" + std::to_string(before + 1) + ".TMP");
   // A name already taken on disk is passed over.
   DWORD now = GetTickCount();
   dir.write("T" + std::to_string(now) + ".TMP", "");
   _GetTempFileName(second, dir.path().c_str(), ".TMP");
-  EXPECT_EQ(std::string(second), dir.path() + "\\T" + std::to_string(now + 1) + ".TMP");
+  EXPECT_EQ(std::string(second), dir.path() + "/T" + std::to_string(now + 1) + ".TMP");
   HFILE file = qoCreateFile(second);  // created exclusively by the caller
   ASSERT_TRUE(file);
   qoCloseFile(file);

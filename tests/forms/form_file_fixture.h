@@ -70,7 +70,7 @@ class FormFiles : public testing::Test {
   }
   std::string path(const std::string& name) const { return folder / name; }
   // A name completed in the folder the way the run time writes it.
-  std::string completed(const std::string& name) const { return folder.path() + "\\" + name; }
+  std::string completed(const std::string& name) const { return folder.path() + "/" + name; }
 
   int save(cFormHeader& form, const std::string& name) { return cFormFile(path(name).c_str()).save(form); }
   int load(cFormHeader& form, const std::string& name) { return cFormFile(path(name).c_str()).load(form); }

@@ -29,7 +29,7 @@ class FormFileIo : public testing::Test {
   }
   std::string path(const std::string& name) const { return folder / name; }
   // A name completed in the folder the way the run time writes it.
-  std::string completed(const std::string& name) const { return folder.path() + "\\" + name; }
+  std::string completed(const std::string& name) const { return folder.path() + "/" + name; }
   // A header of the present version naming base.
   std::string header(const std::string& base) const {
     return FormBytes(512).putStr(0, "FD").putU16(2, 339).putStr(24, base).bytes();

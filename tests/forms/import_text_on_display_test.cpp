@@ -125,7 +125,7 @@ TEST_F(ImportTextOnDisplay, AButtonsProcedureImportsASheetAndShowsWhyAMissingWor
   EXPECT_TRUE(answered.shown);
   EXPECT_TRUE(answered.gone);
   ASSERT_EQ(boxes.shown().size(), 1u);
-  EXPECT_EQ(boxes.shown()[0].text, "The specified file does not exist.\r\n" + folder.path() + "\\gone.xls");
+  EXPECT_EQ(boxes.shown()[0].text, "The specified file does not exist.\r\n" + folder.path() + "/gone.xls");
   EXPECT_EQ(shown("Count"), "1.00");
   EXPECT_FALSE(std::filesystem::exists(folder / "OTHER.YB"));
 }

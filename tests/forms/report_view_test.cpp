@@ -387,7 +387,7 @@ TEST_F(ReportView, AReportIsCopiedThroughItsLayoutFile) {
   ASSERT_TRUE(cReportLayoutFile(copy.c_str()).load(back)) << message();
   // Read back full, beside the report.
   const std::string table = text(back.tableName);
-  EXPECT_EQ(table.substr(table.size() - 9), "\\OTHER.YB") << table;
+  EXPECT_EQ(table.substr(table.size() - 9), "/OTHER.YB") << table;
   ASSERT_NE(back.subBand(SUBBAND_DETAIL), nullptr);
   EXPECT_EQ(back.subBand(SUBBAND_DETAIL)->childCount(), 2);
   folder.write("broken.RD", "RD broken");

@@ -64,6 +64,8 @@ class SampleMenuOnDisplay : public SampleOnDisplay {
     const std::string folderName = app().substr(app().find_last_of('/') + 1);
     EXPECT_NE(said.find(folderName), std::string::npos) << said;
     EXPECT_NE(said.find(name), std::string::npos) << said;
+    // The whole path as the host writes it: "/" throughout.
+    EXPECT_NE(said.find(path), std::string::npos) << said;
     std::filesystem::remove(folder / "boxes.log");
   }
 };

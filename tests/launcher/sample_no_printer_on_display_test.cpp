@@ -140,15 +140,17 @@ TEST_F(SamplePagesOnDisplay, WithoutAPrinterTheFormAndTheReportArePreviewedAndTh
   person->tap(XK_Return);
   // ... and the file's name is asked for: typed over the one offered.
   ::Window save = 0;
-  ASSERT_TRUE(waitFor([&] { return (save = windowTitled("Print to File")) != 0; }, 10000)) << stderrText();
+  ASSERT_TRUE(waitFor([&] { return (save = windowTitled("파일로 인쇄")) != 0; }, 10000)) << stderrText();
   settled(screenRect(save));
   for (KeySym key : {XK_r, XK_e, XK_p, XK_o, XK_r, XK_t, XK_period, XK_p, XK_d, XK_f}) person->tap(key);
   png(screenRect(save), "sample_no_printer_save_dialog.png");
   person->tap(XK_Return);
   const std::string pdf = app() + "/report.pdf";
-  ASSERT_TRUE(waitFor([&] { return windowTitled("인쇄") == 0 && windowTitled("Print to File") == 0; }, 60000));
+  ASSERT_TRUE(waitFor([&] { return windowTitled("인쇄") == 0 && windowTitled("파일로 인쇄") == 0; }, 60000));
   ASSERT_TRUE(waitFor([&] { return qotest::pdfInfo(pdf, "Pages") != ""; }, 20000)) << stderrText();
   EXPECT_GT(std::stoi(qotest::pdfInfo(pdf, "Pages")), 1);
+  // The document's title is the report's file, its folder left out.
+  EXPECT_EQ(qotest::pdfInfo(pdf, "Title"), "ADDRESS.RD");
   const std::string name = qoplat::cp949ToUtf8(firstPersonField(1));
   EXPECT_NE(qotest::pdfText(pdf).find(name), std::string::npos) << name;
   EXPECT_EQ(boxesLogged().size(), 1u);

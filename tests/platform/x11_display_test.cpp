@@ -651,6 +651,58 @@ TEST_F(X11DisplayTest, AKeyPressHandedBackAfterItsOwnReleaseLeavesTheKeyUp) {
   EXPECT_GE(GetKeyState(VK_RIGHT), 0);
 }
 
+// An input method slow to answer (as while it takes the first window of a
+// program at its start) hands back Alt+F with the F first, Alt held in its
+// state, and the Alt press made up after it, before or after the person
+// has let go of Alt. The window gets Alt+F once: the menu opens on its F,
+// and no Alt pressed and let go alone follows to close it again.
+TEST_F(X11DisplayTest, AnAltPressHandedBackAfterTheKeyItHeldOpensTheMenuOnce) {
+  HWND w = shownRecorder();
+  SetFocus(w);
+  using Keys = std::vector<std::pair<WPARAM, bool>>;
+  struct Sent {
+    KeySym keysym;
+    bool down;
+    unsigned state;
+    Time time;  // 0: made up by the input method
+  };
+  // Later than any stamp the server gave before: no Alt was let go since
+  // the person pressed it for this F.
+  const Time t = 0x40000000;
+  // What the menu was asked for by the keys: the letter of SC_KEYMENU, 0
+  // for Alt alone.
+  auto menuKeys = [&] {
+    std::vector<LPARAM> keys;
+    for (const Logged& l : got(WM_SYSCOMMAND))
+      if ((l.wParam & 0xFFF0) == SC_KEYMENU) keys.push_back(l.lParam);
+    return keys;
+  };
+  const std::vector<Sent> cases[] = {
+      {{XK_f, true, Mod1Mask, t + 7}, {XK_Alt_L, true, 0, 0}, {XK_Alt_L, false, Mod1Mask, t + 15},
+       {XK_f, false, 0, t + 22}},
+      {{XK_f, true, Mod1Mask, t + 107}, {XK_Alt_L, false, Mod1Mask, t + 115}, {XK_Alt_L, true, 0, 0},
+       {XK_f, false, 0, t + 122}},
+      {{XK_f, true, Mod1Mask, t + 207}, {XK_Alt_L, true, 0, t + 200}, {XK_f, false, Mod1Mask, t + 215},
+       {XK_Alt_L, false, Mod1Mask, t + 222}},
+  };
+  for (const std::vector<Sent>& events : cases) {
+    log.clear();
+    for (const Sent& e : events) sendKey(person->display(), xWindow(w), e.keysym, e.down, e.state, e.time);
+    settle();
+    EXPECT_EQ(keyMessagesOf(log.entries), (Keys{{VK_MENU, true}, {'F', true}, {VK_MENU, false}, {'F', false}}))
+        << events[1].time;
+    EXPECT_EQ(menuKeys(), std::vector<LPARAM>{'f'}) << events[1].time;
+    EXPECT_GE(GetKeyState(VK_MENU), 0);
+    EXPECT_GE(GetAsyncKeyState(VK_MENU), 0);
+  }
+  // Alt pressed and let go alone by the person after all that still opens
+  // the menu bar.
+  log.clear();
+  person->tap(XK_Alt_L);
+  settle();
+  EXPECT_EQ(menuKeys(), std::vector<LPARAM>{0});
+}
+
 // The window manager takes Alt+F4 for itself: the window saw Alt go down
 // but the release went to the window manager. When the keys come back to
 // the window, Alt is up again, and no message says so (a lone Alt up

@@ -35,7 +35,7 @@ TEST_F(AppFolders, TheWorkFolderFallsBackToTheApplicationsFolder) {
   aliases.append("W", (dir / "work").c_str());
   qoApp()->setAliasPath(aliases);
   qoApp()->setWorkDir("W:");
-  EXPECT_EQ(std::string(qoApp()->workDir()), dir / "work\\");
+  EXPECT_EQ(std::string(qoApp()->workDir()), dir / "work/");
   qoApp()->setAliasPath(cAliasList());
   ASSERT_EQ(remove((dir / "work/x.yb").c_str()), 0);
   ASSERT_EQ(rmdir((dir / "work").c_str()), 0);

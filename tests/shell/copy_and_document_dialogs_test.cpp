@@ -107,7 +107,7 @@ TEST_F(CopyAndDocumentDialogs, TheKindDecidesTheControlsTheExtensionAndWhetherTh
   EXPECT_EQ(delimiterShown, (std::vector<bool>{false, true}));
   EXPECT_EQ(headerShown, (std::vector<bool>{false, true}));
   EXPECT_EQ(settings.kind, COPYKIND_DELIMITED);
-  EXPECT_EQ(std::string(settings.path), folder.path() + "\\out.TXT");
+  EXPECT_EQ(std::string(settings.path), folder.path() + "/out.TXT");
   EXPECT_EQ(settings.delimiter, ';');
   EXPECT_EQ(settings.quote, 0);
   EXPECT_EQ(settings.withNames, 1);
@@ -172,7 +172,7 @@ TEST_F(CopyAndDocumentDialogs, AnExistingTextIsConfirmedButKeptAndSomeFieldsMust
   ASSERT_EQ(copy(), 1);
   EXPECT_TRUE(answers.shown().empty());
   EXPECT_EQ(settings.kind, COPYKIND_TABLE);
-  EXPECT_EQ(std::string(settings.path), folder.path() + "\\t.YB");
+  EXPECT_EQ(std::string(settings.path), folder.path() + "/t.YB");
 }
 
 TEST_F(CopyAndDocumentDialogs, AnExistingTableIsAddedToEmptiedOrMadeAnew) {

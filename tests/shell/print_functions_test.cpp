@@ -328,9 +328,9 @@ TEST_F(PrintFunctions, PrintingToAFileAsksForItsNameAndGivesUpWithoutOne) {
     ASSERT_EQ(prInit(&job, &ctx), named ? 1 : 0) << message();
     ASSERT_EQ(dialogs.asked().size(), 2u);
     EXPECT_EQ(dialogs.asked()[1].kind, qoplat::CommonDialog::Save);
-    EXPECT_EQ(dialogs.asked()[1].title, "Print to File");
+    EXPECT_EQ(dialogs.asked()[1].title, "파일로 인쇄");
     EXPECT_EQ(dialogs.asked()[1].defaultExtension, "prn");
-    EXPECT_EQ(dialogs.asked()[1].filters, (std::vector<std::string>{"Printer File(*.prn)", "*.prn"}));
+    EXPECT_EQ(dialogs.asked()[1].filters, (std::vector<std::string>{"프린터 파일(*.prn)", "*.prn"}));
     EXPECT_TRUE(dialogs.asked()[1].flags & OFN_OVERWRITEPROMPT);
     EXPECT_EQ(qoplat::cp949ToUtf8(dialogs.asked()[1].initialFolder), work.path() + "/");
     if (!named) break;

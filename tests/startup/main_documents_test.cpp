@@ -53,7 +53,7 @@ class MainDocuments : public qotest::StartUp {
 
   static HWND current() { return mainState().currentDocument; }
   // A document's name as the main window resolves it in the work folder.
-  std::string inWorkFolder(const std::string& name) const { return folder.path() + "\\" + name; }
+  std::string inWorkFolder(const std::string& name) const { return folder.path() + "/" + name; }
   StandInView* view() const { return views.of(current()); }
   // Opens the bar's edit pop-up as a person would, notes which of its
   // commands are grayed (in the pop-up's order) and closes it again.

@@ -91,8 +91,8 @@ TEST_F(AnyFile, FormsAndReportsNameTheirBaseTableInTheirHeader) {
     for (size_t i = 0; i < base.size() && at + i < size; ++i) bytes[at + i] = static_cast<unsigned char>(base[i]);
     return bytes;
   };
-  // The folder is put before the name the Windows way; the file layer maps it.
-  auto beside = [this](const std::string& name) { return folder + "\\" + name; };
+  // The folder is put before the name as the host writes paths.
+  auto beside = [this](const std::string& name) { return folder + "/" + name; };
   std::vector<unsigned char> unterminated = document("FD", 24, std::string(100, 'k'));
   unterminated[30] = 'x';  // a name that fills its whole field keeps 79 bytes
   struct {

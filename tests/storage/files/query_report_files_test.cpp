@@ -225,7 +225,7 @@ TEST_F(QueryReportFiles, ReportBaseTableRewriteTouchesOnlyItsField) {
   EXPECT_EQ(after, layout);
   cString base;
   EXPECT_TRUE(cAnyFile(path("r.rd").c_str()).basefile(base));
-  EXPECT_EQ(str(base), folder + "\\New.yb");
+  EXPECT_EQ(str(base), folder + "/New.yb");
 }
 
 }  // namespace
