@@ -470,6 +470,9 @@ void InputMethod::tellMode(::Window window) {
 }
 
 bool InputMethod::handMadeKey(::Window window, KeySym keysym, unsigned state, int type) {
+  // Given up on (a key made before this one waited out its time), nothing
+  // more is handed to it.
+  if (!im_) return false;
   KeyCode keycode = XKeysymToKeycode(display_, keysym);
   if (!keycode) return false;
   XEvent event{};
