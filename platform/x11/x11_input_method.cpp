@@ -48,9 +48,10 @@ bool endsWithItsChord(KeySym keysym) {
 }
 
 // How long the program waits for an answer of the input method before it
-// goes on without it: far longer than one takes on a loaded machine, and
-// short enough that a person sees the program stall once, not freeze.
-constexpr int kImAnswerMs = 5000;
+// goes on without it: far longer than one takes even on a machine loaded
+// so that the input method waits seconds for a processor, and short
+// enough that a person sees the program stall once, not freeze.
+int imAnswerMs = 20000;
 
 InputStyle& preferredStyle() {
   static InputStyle style = InputStyle::Automatic;
@@ -116,7 +117,7 @@ bool offered(XIM im, XIMStyle style) {
 
 template <class Call>
 auto InputMethod::answered(Call call) {
-  AnswerBound bound(display_, postbox_, kImAnswerMs);
+  AnswerBound bound(display_, postbox_, imAnswerMs);
   auto result = call();
   if (bound.gaveUp()) lose();
   return result;
@@ -124,7 +125,7 @@ auto InputMethod::answered(Call call) {
 
 void InputMethod::lose() {
   if (!im_) return;
-  std::fprintf(stderr, "The input method did not answer within %d ms: typing goes on without it\n", kImAnswerMs);
+  std::fprintf(stderr, "The input method did not answer within %d ms: typing goes on without it\n", imAnswerMs);
   // Its contexts are forgotten, not destroyed: that would wait for it again.
   contexts_.clear();
   im_ = nullptr;
@@ -137,6 +138,8 @@ void InputMethod::lose() {
 }
 
 void preferInputStyle(InputStyle style) { preferredStyle() = style; }
+
+void setInputMethodAnswerTime(int milliseconds) { imAnswerMs = milliseconds; }
 
 void useUtf8Locale() {
   static bool done = false;

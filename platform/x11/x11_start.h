@@ -35,6 +35,10 @@ unsigned long xWindowOf(HWND window);
 // applies to windows shown after it.
 enum class InputStyle { Absent, Automatic, OnTheSpot, OverTheSpot, Root };
 void preferInputStyle(InputStyle style);
+// How long a call waits for the input method's answer before the program
+// goes on without the input method (20 seconds unless a test says
+// otherwise).
+void setInputMethodAnswerTime(int milliseconds);
 // The style a top-level window's input context has (Absent without one).
 InputStyle inputStyleOf(HWND window);
 // Where the input context of a top-level window has the caret (its X

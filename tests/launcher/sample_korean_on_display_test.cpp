@@ -120,12 +120,16 @@ class SampleKoreanRecordKeys : public SampleKoreanOnDisplay, public testing::Wit
     settle(window);
     person->tap(XK_Next);
     settle(window);
-    person->click(at(window, kNumberPlaceOnStartForm));
-    settle(window);
+    clickAndSeeTheCaret(window, kNumberPlaceOnStartForm);
     typeKeys(number);
-    person->click(at(window, kNamePlaceOnStartForm));
-    settle(window);
+    clickAndSeeTheCaret(window, kNamePlaceOnStartForm);
     typeKeys(nameKeys);
+  }
+  void clickAndSeeTheCaret(const RECT& window, POINT place) {
+    person->click(at(window, place));
+    POINT p = at(window, place);
+    ASSERT_TRUE(caretBlinksIn(window, RECT{p.x - 60, p.y - 12, p.x + 200, p.y + 12}))
+        << "no caret in the field clicked at " << place.x << ", " << place.y;
   }
 };
 
@@ -144,11 +148,11 @@ TEST_P(SampleKoreanRecordKeys, ASyllableBeingBuiltStaysWithItsRecordWhenAKeyMove
   const RECT window = screenRect(main);
   settle(window);
 
-  newPerson(window, "301", "ghdrlfehd");
+  ASSERT_NO_FATAL_FAILURE(newPerson(window, "301", "ghdrlfehd"));
   chord(XK_Control_L, XK_Home);
   settle(window);
   writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_korean_moved_to_first.png");
-  newPerson(window, "302", "rlacjftn");
+  ASSERT_NO_FATAL_FAILURE(newPerson(window, "302", "rlacjftn"));
   chord(XK_Control_L, XK_Delete);
   settle(window);
   writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_korean_deleted.png");

@@ -310,6 +310,17 @@ class SampleOnDisplay : public testing::Test {
     return shown && gone ? bar : RECT{};
   }
 
+  // Whether the caret comes to blink within the rows of `row` in the
+  // window: a person sees where the keys will go before typing.
+  bool caretBlinksIn(const RECT& window, const RECT& row) {
+    return waitFor(
+        [&] {
+          RECT caret = blinkingCaret(window, 1500);
+          return caret.bottom > caret.top && caret.top >= row.top && caret.bottom <= row.bottom;
+        },
+        8000);
+  }
+
   // The application's program package in `home` read into `program` and
   // `logo`; false when it cannot be read.
   static bool readPackage(const std::string& home, cProgram& program, cImage& logo) {

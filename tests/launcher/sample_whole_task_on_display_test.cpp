@@ -76,15 +76,7 @@ class SampleWholeTask : public SampleOnDisplay {
   // Waits until the screen stops changing in the area but for a caret.
   void settle(const RECT& area) { settledPicture(area); }
   // Whether the caret blinks in the field's row.
-  bool caretIn(int i) {
-    RECT row = fieldRow(i);
-    return waitFor(
-        [&] {
-          RECT caret = blinkingCaret(window, 1500);
-          return caret.bottom > caret.top && caret.top >= row.top && caret.bottom <= row.bottom;
-        },
-        8000);
-  }
+  bool caretIn(int i) { return caretBlinksIn(window, fieldRow(i)); }
   // Dark pixels (text) in an area of the screen.
   int inkIn(const RECT& area) {
     int ink = 0;

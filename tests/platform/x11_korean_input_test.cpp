@@ -100,6 +100,21 @@ class KoreanInputTest : public qotest::XDisplayTest, public ::testing::WithParam
     ASSERT_NO_FATAL_FAILURE(shownOnTop(w));
     clickInto(name);
   }
+  // A window of a name and an address field on top, the person's click in
+  // the name, and Hangul typing chosen.
+  void clickedIntoTheFirstOfTwoFields(HWND& w, HWND& name, HWND& address) {
+    w = qotest::makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 420, 260});
+    ASSERT_TRUE(w);
+    name = field(w, 1, RECT{10, 10, 290, 34});
+    address = field(w, 2, RECT{10, 50, 290, 74});
+    ASSERT_NO_FATAL_FAILURE(shownOnTop(w));
+    clickInto(name);
+    if (im->startsInLatin()) {
+      person->key(XK_Shift_L, true);
+      person->tap(XK_space);
+      person->key(XK_Shift_L, false);
+    }
+  }
   void clickInto(HWND w) {
     RECT r;
     GetWindowRect(w, &r);
@@ -129,17 +144,8 @@ class KoreanInputTest : public qotest::XDisplayTest, public ::testing::WithParam
 // still being built stays with the name, once, and nothing of it reaches
 // the address, where typing goes on as Korean.
 TEST_P(KoreanInputTest, ASyllableBeingBuiltStaysOnceInItsFieldWhenThePersonClicksTheNext) {
-  HWND w = qotest::makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 420, 260});
-  ASSERT_TRUE(w);
-  HWND name = field(w, 1, RECT{10, 10, 290, 34});
-  HWND address = field(w, 2, RECT{10, 50, 290, 74});
-  ASSERT_NO_FATAL_FAILURE(shownOnTop(w));
-  clickInto(name);
-  if (im->startsInLatin()) {
-    person->key(XK_Shift_L, true);
-    person->tap(XK_space);
-    person->key(XK_Shift_L, false);
-  }
+  HWND w = nullptr, name = nullptr, address = nullptr;
+  ASSERT_NO_FATAL_FAILURE(clickedIntoTheFirstOfTwoFields(w, name, address));
   type("ghdrlfehd");
   std::string hongGil = "홍길";
   if (GetParam().style == InputStyle::OnTheSpot)
@@ -437,25 +443,21 @@ TEST_P(KoreanInputTest, AnInputMethodThatStopsAnsweringDoesNotHoldTheProgram) {
   if ((GetParam().input == KoreanInput::Fcitx5) != (GetParam().style == InputStyle::OverTheSpot)) {
     GTEST_SKIP() << "shown over the spot with fcitx5 and on the spot with ibus";
   }
-  HWND w = qotest::makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 420, 260});
-  ASSERT_TRUE(w);
-  HWND name = field(w, 1, RECT{10, 10, 290, 34});
-  HWND address = field(w, 2, RECT{10, 50, 290, 74});
-  ASSERT_NO_FATAL_FAILURE(shownOnTop(w));
-  clickInto(name);
-  if (im->startsInLatin()) {
-    person->key(XK_Shift_L, true);
-    person->tap(XK_space);
-    person->key(XK_Shift_L, false);
-  }
+  HWND w = nullptr, name = nullptr, address = nullptr;
+  ASSERT_NO_FATAL_FAILURE(clickedIntoTheFirstOfTwoFields(w, name, address));
   type("ghd");
   if (GetParam().style == InputStyle::OnTheSpot) {
     ASSERT_TRUE(pumpUntil([&] { return textOf(name) == "홍"; })) << qoplat::cp949ToUtf8(textOf(name));
   }
+  // Seconds, not the program's twenty: the wait itself is not what is shown.
+  qoplat::x11::setInputMethodAnswerTime(3000);
   im->suspend(true);
   struct GoesOn {
     InputMethodServer* im;
-    ~GoesOn() { im->suspend(false); }
+    ~GoesOn() {
+      im->suspend(false);
+      qoplat::x11::setInputMethodAnswerTime(20000);
+    }
   } goesOn{im.get()};
 
   clickInto(address);
