@@ -133,8 +133,13 @@ void InputMethod::lose() {
   preeditShown_ = false;
   settling_ = Settling{};
   answered_.clear();
+  answeredFirstDue_ = false;
   made_.clear();
   modeAsked_ = false;
+  // A syllable it was building or owed is gone with it: keys wait for
+  // nothing more.
+  lastKey_ = LastKey{};
+  owedCommitUntil_ = 0;
 }
 
 void preferInputStyle(InputStyle style) { preferredStyle() = style; }
@@ -241,10 +246,12 @@ void InputMethod::createContext(::Window window) {
   if (!im_) return;
   InputStyle want = preferredStyle();
   Context context;
-  if (want != InputStyle::OverTheSpot && offered(im_, kOnTheSpot) &&
+  // The styles it offers are asked of it as well.
+  auto offers = [&](XIMStyle style) { return answered([&] { return offered(im_, style); }) && im_; };
+  if (want != InputStyle::OverTheSpot && offers(kOnTheSpot) &&
       (context.ic = answered([&] { return createOnTheSpot(window); })))
     context.style = InputStyle::OnTheSpot;
-  if (im_ && !context.ic && want != InputStyle::OnTheSpot && offered(im_, kOverTheSpot) &&
+  if (im_ && !context.ic && want != InputStyle::OnTheSpot && offers(kOverTheSpot) &&
       (context.ic = answered([&] { return createOverTheSpot(window); })))
     context.style = InputStyle::OverTheSpot;
   if (im_ && !context.ic && (context.ic = answered([&] {
@@ -399,6 +406,10 @@ std::string InputMethod::settle(::Window window, bool windowHadComposition, HWND
     // pressed and let go makes it commit it, as typing one would.
     handMadeKey(window, XK_Control_L, 0, KeyPress);
     handMadeKey(window, XK_Control_L, ControlMask, KeyRelease);
+    // Keys go to it without waiting for its answer: a server that stopped
+    // would take those typed in the next field and never give them back.
+    // A question it must answer finds that out now, as letting go did.
+    catchUp(window);
     if (!im_) return {};
   } else {
     QueueFront before = queueFront();
@@ -427,7 +438,9 @@ int InputMethod::catchUp(::Window window) {
   // It answers a question after what it had queued to send before it.
   QueueFront before = queueFront();
   long mask = 0;
-  XGetICValues(it->second.ic, XNFilterEvents, &mask, nullptr);
+  XIC ic = it->second.ic;
+  answered([&] { return XGetICValues(ic, XNFilterEvents, &mask, nullptr); });
+  if (!im_) return 0;
   return keepAnswerOrder(before);
 }
 
@@ -473,6 +486,9 @@ void InputMethod::tellMode(::Window window) {
 }
 
 bool InputMethod::handMadeKey(::Window window, KeySym keysym, unsigned state, int type) {
+  // Given up on (a key made before this one waited out its time), nothing
+  // more is handed to it.
+  if (!im_) return false;
   KeyCode keycode = XKeysymToKeycode(display_, keysym);
   if (!keycode) return false;
   XEvent event{};
