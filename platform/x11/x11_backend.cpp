@@ -625,12 +625,12 @@ bool Backend::processEvents() {
     XEvent event;
     XNextEvent(display_, &event);
     any = true;
-    take(event, true);
+    take(event);
   }
   return any;
 }
 
-void Backend::take(XEvent& event, bool mayCatchUp) {
+void Backend::take(XEvent& event) {
   if (event.type == KeyPress && event.xkey.keycode && !event.xkey.send_event) inputMethod_.keyPressed();
   followModifierAlone(event);
   bool keysToMenu = (event.type == KeyPress || event.type == KeyRelease) && win::menuHasKeys();
@@ -641,21 +641,12 @@ void Backend::take(XEvent& event, bool mayCatchUp) {
   // comes after the key waits with it.
   if (!heldForCommit_.empty() && !commit) {
     heldForCommit_.push_back(event);
-  } else if (mayCatchUp && !keysToMenu && endsASyllable(event) && inputMethod_.commitOwed()) {
+  } else if (!keysToMenu && endsASyllable(event) && inputMethod_.commitOwed()) {
     heldForCommit_.push_back(event);
   } else {
-    if (mayCatchUp && !keysToMenu && endsASyllable(event)) catchUpAhead(event.xkey.window);
     handle(event);
   }
   if (!heldForCommit_.empty() && !inputMethod_.commitOwed()) releaseHeld();
-}
-
-void Backend::catchUpAhead(::Window window) {
-  for (int ahead = inputMethod_.catchUp(window); ahead > 0 && XEventsQueued(display_, QueuedAlready) > 0; --ahead) {
-    XEvent sent;
-    XNextEvent(display_, &sent);
-    take(sent, false);
-  }
 }
 
 void Backend::releaseHeld() {

@@ -136,12 +136,6 @@ class InputMethod {
   // the syllable it holds. Answers the text it handed back that belongs to
   // the window left (UTF-8); none when that window committed its own copy.
   std::string settle(::Window window, bool windowHadComposition, HWND from);
-  // A key it gave back ends the syllable it may hold for the window: some
-  // input methods (ibus) commit that syllable only after the key. Asks it
-  // a question, whose answer comes after all it had still to send, so
-  // that the syllable is read before the key; answers how many events it
-  // sent meanwhile, which stand at the queue's front in their order.
-  int catchUp(::Window window);
   // Whether a Ctrl or Alt press handed to it while a syllable was being
   // built has yet to bring that syllable (for a while at most): the keys
   // of its chord wait for it. Until when it is owed.
@@ -219,8 +213,10 @@ class InputMethod {
   XIC createOverTheSpot(::Window window);
   void createContext(::Window window);
   QueueFront queueFront() const;
-  // Answers how many of the events at the front came back from it.
-  int keepAnswerOrder(const QueueFront& before);
+  void keepAnswerOrder(const QueueFront& before);
+  // Asks it a question about the window's context: it answers after all
+  // it had still to send, and a server that stopped is found out (lose).
+  void catchUp(::Window window);
   // Makes a call that waits for the input method's answer, within a time
   // bound; when the time was up, the input method is left (lose) and the
   // call's result stands as it came back.
@@ -382,14 +378,13 @@ class Backend : public DisplayBackend {
   void followActivationAndCapture();
   bool processEvents();
   // One event read from the server, through the input method to its
-  // handling; a key that ends a syllable waits for what the input method
-  // still sends ahead of it (mayCatchUp: not while taking that).
-  void take(XEvent& event, bool mayCatchUp);
+  // handling; a key that ends a syllable the input method still owes waits
+  // for it.
+  void take(XEvent& event);
   // Events that wait behind a key ending a syllable the input method still
   // owes, and sends them on once it came or its time passed.
   std::vector<XEvent> heldForCommit_;
   void releaseHeld();
-  void catchUpAhead(::Window window);
   void handle(XEvent& event);
   // Input events (x11_events.cpp).
   void pointerEvent(const XEvent& event);

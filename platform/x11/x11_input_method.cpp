@@ -358,7 +358,7 @@ bool InputMethod::cameBack(const XEvent& event) const {
   return false;
 }
 
-int InputMethod::keepAnswerOrder(const QueueFront& before) {
+void InputMethod::keepAnswerOrder(const QueueFront& before) {
   int added = XEventsQueued(display_, QueuedAlready) - before.length;
   std::vector<XEvent> answers;
   while (static_cast<int>(answers.size()) < added) {
@@ -379,7 +379,6 @@ int InputMethod::keepAnswerOrder(const QueueFront& before) {
   }
   // Put back first to last: the last put back is read first.
   for (XEvent& event : answers) XPutBackEvent(display_, &event);
-  return static_cast<int>(answers.size());
 }
 
 bool InputMethod::spotOf(::Window window, POINT* spot) const {
@@ -432,16 +431,16 @@ std::string InputMethod::settle(::Window window, bool windowHadComposition, HWND
   return text;
 }
 
-int InputMethod::catchUp(::Window window) {
+void InputMethod::catchUp(::Window window) {
   auto it = contexts_.find(window);
-  if (it == contexts_.end() || it->second.style == InputStyle::Root) return 0;
+  if (it == contexts_.end() || it->second.style == InputStyle::Root) return;
   // It answers a question after what it had queued to send before it.
   QueueFront before = queueFront();
   long mask = 0;
   XIC ic = it->second.ic;
   answered([&] { return XGetICValues(ic, XNFilterEvents, &mask, nullptr); });
-  if (!im_) return 0;
-  return keepAnswerOrder(before);
+  if (!im_) return;
+  keepAnswerOrder(before);
 }
 
 bool InputMethod::settling() {

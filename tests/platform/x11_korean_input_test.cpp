@@ -414,6 +414,8 @@ TEST_P(KoreanInputTest, AKeyThatEndsASyllableActsAfterTheSyllableIsInItsField) {
       {XK_Control_L, XK_Delete, VK_DELETE, "Ctrl+Delete"}, {XK_Control_L, 's', 'S', "Ctrl+S"},
       {XK_Control_L, XK_Home, VK_HOME, "Ctrl+Home"},       {XK_Alt_L, 'x', 'X', "Alt+X"},
       {NoSymbol, XK_Next, VK_NEXT, "Page Down"},           {NoSymbol, XK_Tab, VK_TAB, "Tab"},
+      {NoSymbol, XK_End, VK_END, "End"},                   {NoSymbol, XK_Left, VK_LEFT, "Left"},
+      {NoSymbol, XK_Return, VK_RETURN, "Enter"},
   };
   for (const Case& c : cases) {
     SetWindowTextA(name, "");
