@@ -113,6 +113,10 @@ bool offered(XIM im, XIMStyle style) {
   return found;
 }
 
+void sayGivenUp() {
+  std::fprintf(stderr, "The input method did not answer within %d ms: typing goes on without it\n", imAnswerMs);
+}
+
 }  // namespace
 
 template <class Call>
@@ -125,7 +129,7 @@ auto InputMethod::answered(Call call) {
 
 void InputMethod::lose() {
   if (!im_) return;
-  std::fprintf(stderr, "The input method did not answer within %d ms: typing goes on without it\n", imAnswerMs);
+  sayGivenUp();
   // Its contexts are forgotten, not destroyed: that would wait for it again.
   contexts_.clear();
   im_ = nullptr;
@@ -168,11 +172,25 @@ void InputMethod::open() {
   localeSupported_ = XSupportsLocale();
   if (localeSupported_) {
     XSetLocaleModifiers("");
-    im_ = XOpenIM(display_, nullptr, nullptr, nullptr);
-  }
-  if (im_)
+    // A server that takes the connection and does not answer would hold
+    // the program in the opening for good; the give-up goes to a window
+    // of ours, made before.
     postbox_ = XCreateWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, CopyFromParent, InputOnly,
                              CopyFromParent, 0, nullptr);
+    AnswerBound bound(display_, postbox_, imAnswerMs, AnswerBound::Call::Opening);
+    XIM opened = XOpenIM(display_, nullptr, nullptr, nullptr);
+    if (bound.gaveUp()) {
+      // Whatever came back of a server that did not answer in time (closing
+      // it would wait for it again).
+      sayGivenUp();
+      opened = nullptr;
+    }
+    im_ = opened;
+  }
+  if (!im_ && postbox_) {
+    XDestroyWindow(display_, postbox_);
+    postbox_ = 0;
+  }
   std::vector<::Window> made;
   made.swap(waiting_);
   for (::Window window : made) createContext(window);
