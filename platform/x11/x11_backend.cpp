@@ -625,13 +625,34 @@ bool Backend::processEvents() {
     XEvent event;
     XNextEvent(display_, &event);
     any = true;
-    if (event.type == KeyPress && event.xkey.keycode && !event.xkey.send_event) inputMethod_.keyPressed();
-    followModifierAlone(event);
-    bool keysToMenu = (event.type == KeyPress || event.type == KeyRelease) && win::menuHasKeys();
-    if (inputMethod_.filter(event, keysToMenu)) continue;
-    handle(event);
+    take(event);
   }
   return any;
+}
+
+void Backend::take(XEvent& event) {
+  if (event.type == KeyPress && event.xkey.keycode && !event.xkey.send_event) inputMethod_.keyPressed();
+  followModifierAlone(event);
+  bool keysToMenu = (event.type == KeyPress || event.type == KeyRelease) && win::menuHasKeys();
+  if (inputMethod_.filter(event, keysToMenu)) return;
+  bool commit = (event.type == KeyPress || event.type == KeyRelease) && !event.xkey.keycode;
+  // The syllable the key ends belongs where it was typed, before the key
+  // acts (moves to another record, deletes this one, opens a menu); what
+  // comes after the key waits with it.
+  if (!heldForCommit_.empty() && !commit) {
+    heldForCommit_.push_back(event);
+  } else if (!keysToMenu && endsASyllable(event) && inputMethod_.commitOwed()) {
+    heldForCommit_.push_back(event);
+  } else {
+    handle(event);
+  }
+  if (!heldForCommit_.empty() && !inputMethod_.commitOwed()) releaseHeld();
+}
+
+void Backend::releaseHeld() {
+  std::vector<XEvent> held;
+  held.swap(heldForCommit_);
+  for (XEvent& event : held) handle(event);
 }
 
 void Backend::followActivationAndCapture() {
@@ -665,6 +686,11 @@ bool Backend::waitForInputOr(DWORD milliseconds, pollfd* others, int count) {
   if (!XPending(display_)) inputMethod_.sendPlaces();
   XFlush(display_);
   if (processEvents()) return true;
+  // Keys waited for a syllable that has not come in its time.
+  if (!heldForCommit_.empty() && !inputMethod_.commitOwed()) {
+    releaseHeld();
+    return true;
+  }
   if (milliseconds == 0 && count == 0) return false;
   // The program waits for the person for the first time: its windows are
   // up, keys typed from now on go through the input method, and the
@@ -684,6 +710,10 @@ bool Backend::waitForInputOr(DWORD milliseconds, pollfd* others, int count) {
   std::vector<pollfd> fds(1, pollfd{ConnectionNumber(display_), POLLIN, 0});
   fds.insert(fds.end(), others, others + count);
   int timeout = milliseconds == INFINITE ? -1 : static_cast<int>(milliseconds > 0x7FFFFFFF ? 0x7FFFFFFF : milliseconds);
+  if (!heldForCommit_.empty()) {
+    int due = static_cast<int>(std::max(0LL, inputMethod_.commitOwedUntil() - monotonicMs()) + 1);
+    timeout = timeout < 0 ? due : std::min(timeout, due);
+  }
   // A signal (a child process ending) does not end the wait: with no timer
   // a false answer would end the program's message loop.
   int ready;

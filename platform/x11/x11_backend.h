@@ -136,9 +136,11 @@ class InputMethod {
   // the syllable it holds. Answers the text it handed back that belongs to
   // the window left (UTF-8); none when that window committed its own copy.
   std::string settle(::Window window, bool windowHadComposition, HWND from);
-  // Whether the syllable it holds for the window is lost when it is told
-  // to let go of it (settle): over the spot, fcitx5 drops it.
-  bool dropsWhatItLetsGo(::Window window) const;
+  // Whether a Ctrl or Alt press handed to it while a syllable was being
+  // built has yet to bring that syllable (for a while at most): the keys
+  // of its chord wait for it. Until when it is owed.
+  bool commitOwed() const;
+  long long commitOwedUntil() const;
   // Committed text (a key event without a keycode) arrived: true when it is
   // the settled syllable coming back, with the window it belongs to (null:
   // dropped, that window has its copy).
@@ -201,14 +203,20 @@ class InputMethod {
     Time time = 0;
     long long until = 0;
   };
+  // A key the person handed to it (handedNow) or one it gave back, or
+  // text it committed: what it tells of the syllable being built.
+  void followSyllable(const XEvent& event, bool handedNow);
   void tellMode(::Window window);
-  bool handMadeKey(::Window window, KeySym keysym, unsigned state);
+  bool handMadeKey(::Window window, KeySym keysym, unsigned state, int type = KeyPress);
   bool madeKeyCameBack(XEvent& event);
   XIC createOnTheSpot(::Window window);
   XIC createOverTheSpot(::Window window);
   void createContext(::Window window);
   QueueFront queueFront() const;
   void keepAnswerOrder(const QueueFront& before);
+  // Asks it a question about the window's context: it answers after all
+  // it had still to send, and a server that stopped is found out (lose).
+  void catchUp(::Window window);
   // Makes a call that waits for the input method's answer, within a time
   // bound; when the time was up, the input method is left (lose) and the
   // call's result stands as it came back.
@@ -239,6 +247,15 @@ class InputMethod {
   bool modeAsked_ = false;  // a mode is still to be told
   bool nativeAsked_ = false;
   std::vector<KeyMade> made_;
+  // The last key the person handed to it (not a modifier): a letter that
+  // has not come back may be building a syllable.
+  struct LastKey {
+    unsigned keycode = 0;
+    Time time = 0;
+    bool mayBuild = false;
+  };
+  LastKey lastKey_;
+  long long owedCommitUntil_ = 0;  // 0: no commit owed
 };
 
 class Backend : public DisplayBackend {
@@ -360,6 +377,14 @@ class Backend : public DisplayBackend {
   // held for its capture (menus and drags see clicks anywhere).
   void followActivationAndCapture();
   bool processEvents();
+  // One event read from the server, through the input method to its
+  // handling; a key that ends a syllable the input method still owes waits
+  // for it.
+  void take(XEvent& event);
+  // Events that wait behind a key ending a syllable the input method still
+  // owes, and sends them on once it came or its time passed.
+  std::vector<XEvent> heldForCommit_;
+  void releaseHeld();
   void handle(XEvent& event);
   // Input events (x11_events.cpp).
   void pointerEvent(const XEvent& event);
@@ -417,6 +442,10 @@ class Backend : public DisplayBackend {
   unsigned modifierAlone_ = 0;
   bool modifierLetGo_ = false;
   void followModifierAlone(const XEvent& event);
+  // A key press that ends the syllable being built instead of typing into
+  // it: a chord with Ctrl or Alt, or a key that types no character (Tab,
+  // Enter, Escape, Delete, the arrows and pages, function keys).
+  bool endsASyllable(const XEvent& event) const;
   bool pressCameAfterItsRelease(const XKeyEvent& press);
   bool keyDownOnServer(unsigned keycode);
   // Keys let go without a message (virtual-key codes), whose releases are

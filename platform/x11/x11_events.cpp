@@ -186,6 +186,17 @@ void Backend::followModifierAlone(const XEvent& event) {
   }
 }
 
+bool Backend::endsASyllable(const XEvent& event) const {
+  const XKeyEvent& k = event.xkey;
+  if (event.type != KeyPress || !k.keycode) return false;
+  int vk = virtualKeyOfKeysym(XkbKeycodeToKeysym(display_, static_cast<KeyCode>(k.keycode), 0, 0));
+  if (!vk || isModifier(vk)) return false;
+  if (k.state & (ControlMask | Mod1Mask)) return true;
+  bool types = vk == VK_SPACE || (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z') ||
+               (vk >= VK_NUMPAD0 && vk <= VK_DIVIDE) || (vk >= VK_OEM_1 && vk <= VK_OEM_7);
+  return !types;
+}
+
 // The input method answers a press it was handed after the release that
 // followed it (the release passes it untouched): a press stamped no later
 // than that release is that key stroke's own, late; a press the person
@@ -241,11 +252,9 @@ void Backend::keyboardFocusMoving(HWND from, HWND, bool windowHadComposition) { 
 
 // The menu's keys are not handed to the input method (processEvents): the
 // syllable it holds is the field's, settled there as the menu opens, and
-// what it commits while the menu is open comes from before. One that would
-// drop it keeps it instead, for the person to finish after the menu.
+// what it commits while the menu is open comes from before.
 bool Backend::menuTakingKeys(HWND focus, bool windowHadComposition) {
-  TopLevel* top = topLevelHolding(focus);
-  if (top && !inputMethod_.dropsWhatItLetsGo(top->xwin)) settleInto(focus, windowHadComposition);
+  settleInto(focus, windowHadComposition);
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <langinfo.h>
 
+#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
 #include "platform/text/cp949.h"
@@ -36,6 +37,16 @@ constexpr long long kResetKeyMs = 200;
 // How long a key made up to switch the input method's mode may take to
 // come back from it.
 constexpr long long kMadeKeyMs = 3000;
+// How long the syllable a Ctrl or Alt press ends may take to come from the
+// input method, while the keys of the chord wait for it.
+constexpr long long kOwedCommitMs = 600;
+
+// A key of a chord's modifier that ends the syllable being built.
+bool endsWithItsChord(KeySym keysym) {
+  return keysym == XK_Control_L || keysym == XK_Control_R || keysym == XK_Alt_L || keysym == XK_Alt_R ||
+         keysym == XK_Meta_L || keysym == XK_Meta_R;
+}
+
 // How long the program waits for an answer of the input method before it
 // goes on without it: far longer than one takes even on a machine loaded
 // so that the input method waits seconds for a processor, and short
@@ -102,6 +113,10 @@ bool offered(XIM im, XIMStyle style) {
   return found;
 }
 
+void sayGivenUp() {
+  std::fprintf(stderr, "The input method did not answer within %d ms: typing goes on without it\n", imAnswerMs);
+}
+
 }  // namespace
 
 template <class Call>
@@ -114,7 +129,7 @@ auto InputMethod::answered(Call call) {
 
 void InputMethod::lose() {
   if (!im_) return;
-  std::fprintf(stderr, "The input method did not answer within %d ms: typing goes on without it\n", imAnswerMs);
+  sayGivenUp();
   // Its contexts are forgotten, not destroyed: that would wait for it again.
   contexts_.clear();
   im_ = nullptr;
@@ -122,8 +137,13 @@ void InputMethod::lose() {
   preeditShown_ = false;
   settling_ = Settling{};
   answered_.clear();
+  answeredFirstDue_ = false;
   made_.clear();
   modeAsked_ = false;
+  // A syllable it was building or owed is gone with it: keys wait for
+  // nothing more.
+  lastKey_ = LastKey{};
+  owedCommitUntil_ = 0;
 }
 
 void preferInputStyle(InputStyle style) { preferredStyle() = style; }
@@ -152,11 +172,25 @@ void InputMethod::open() {
   localeSupported_ = XSupportsLocale();
   if (localeSupported_) {
     XSetLocaleModifiers("");
-    im_ = XOpenIM(display_, nullptr, nullptr, nullptr);
-  }
-  if (im_)
+    // A server that takes the connection and does not answer would hold
+    // the program in the opening for good; the give-up goes to a window
+    // of ours, made before.
     postbox_ = XCreateWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, CopyFromParent, InputOnly,
                              CopyFromParent, 0, nullptr);
+    AnswerBound bound(display_, postbox_, imAnswerMs, AnswerBound::Call::Opening);
+    XIM opened = XOpenIM(display_, nullptr, nullptr, nullptr);
+    if (bound.gaveUp()) {
+      // Whatever came back of a server that did not answer in time (closing
+      // it would wait for it again).
+      sayGivenUp();
+      opened = nullptr;
+    }
+    im_ = opened;
+  }
+  if (!im_ && postbox_) {
+    XDestroyWindow(display_, postbox_);
+    postbox_ = 0;
+  }
   std::vector<::Window> made;
   made.swap(waiting_);
   for (::Window window : made) createContext(window);
@@ -230,10 +264,12 @@ void InputMethod::createContext(::Window window) {
   if (!im_) return;
   InputStyle want = preferredStyle();
   Context context;
-  if (want != InputStyle::OverTheSpot && offered(im_, kOnTheSpot) &&
+  // The styles it offers are asked of it as well.
+  auto offers = [&](XIMStyle style) { return answered([&] { return offered(im_, style); }) && im_; };
+  if (want != InputStyle::OverTheSpot && offers(kOnTheSpot) &&
       (context.ic = answered([&] { return createOnTheSpot(window); })))
     context.style = InputStyle::OnTheSpot;
-  if (im_ && !context.ic && want != InputStyle::OnTheSpot && offered(im_, kOverTheSpot) &&
+  if (im_ && !context.ic && want != InputStyle::OnTheSpot && offers(kOverTheSpot) &&
       (context.ic = answered([&] { return createOverTheSpot(window); })))
     context.style = InputStyle::OverTheSpot;
   if (im_ && !context.ic && (context.ic = answered([&] {
@@ -380,15 +416,31 @@ std::string InputMethod::settle(::Window window, bool windowHadComposition, HWND
   if (context.style == InputStyle::Root) return {};
   if (context.style == InputStyle::OnTheSpot && !preeditShown_ && !windowHadComposition) return {};
   preeditShown_ = false;
-  QueueFront before = queueFront();
-  char* held = answered([&] { return Xutf8ResetIC(context.ic); });
-  if (!im_) {
-    if (held) XFree(held);
-    return {};
+  lastKey_.mayBuild = false;
+  std::string text;
+  if (context.style == InputStyle::OverTheSpot && !ibusServes()) {
+    // Told to let go, fcitx5 drops what it shows over the spot; a Ctrl
+    // pressed and let go makes it commit it, as typing one would.
+    handMadeKey(window, XK_Control_L, 0, KeyPress);
+    handMadeKey(window, XK_Control_L, ControlMask, KeyRelease);
+    // Keys go to it without waiting for its answer: a server that stopped
+    // would take those typed in the next field and never give them back.
+    // A question it must answer finds that out now, as letting go did.
+    catchUp(window);
+    if (!im_) return {};
+  } else {
+    QueueFront before = queueFront();
+    char* held = answered([&] { return Xutf8ResetIC(context.ic); });
+    if (!im_) {
+      if (held) XFree(held);
+      return {};
+    }
+    keepAnswerOrder(before);
+    if (held) {
+      text = held;
+      XFree(held);
+    }
   }
-  keepAnswerOrder(before);
-  std::string text = held ? held : "";
-  if (held) XFree(held);
   // Some input methods hand the syllable back in the answer, others commit
   // it a moment later as typed text: that commit is the same syllable.
   long long now = monotonicMs();
@@ -397,9 +449,16 @@ std::string InputMethod::settle(::Window window, bool windowHadComposition, HWND
   return text;
 }
 
-bool InputMethod::dropsWhatItLetsGo(::Window window) const {
+void InputMethod::catchUp(::Window window) {
   auto it = contexts_.find(window);
-  return it != contexts_.end() && it->second.style == InputStyle::OverTheSpot && !ibusServes();
+  if (it == contexts_.end() || it->second.style == InputStyle::Root) return;
+  // It answers a question after what it had queued to send before it.
+  QueueFront before = queueFront();
+  long mask = 0;
+  XIC ic = it->second.ic;
+  answered([&] { return XGetICValues(ic, XNFilterEvents, &mask, nullptr); });
+  if (!im_) return;
+  keepAnswerOrder(before);
 }
 
 bool InputMethod::settling() {
@@ -443,12 +502,15 @@ void InputMethod::tellMode(::Window window) {
   if (!handMadeKey(window, XK_Hangul, 0)) handMadeKey(window, XK_space, ShiftMask);
 }
 
-bool InputMethod::handMadeKey(::Window window, KeySym keysym, unsigned state) {
+bool InputMethod::handMadeKey(::Window window, KeySym keysym, unsigned state, int type) {
+  // Given up on (a key made before this one waited out its time), nothing
+  // more is handed to it.
+  if (!im_) return false;
   KeyCode keycode = XKeysymToKeycode(display_, keysym);
   if (!keycode) return false;
   XEvent event{};
   XKeyEvent& key = event.xkey;
-  key.type = KeyPress;
+  key.type = type;
   key.serial = NextRequest(display_);
   key.display = display_;
   key.window = window;
@@ -459,7 +521,7 @@ bool InputMethod::handMadeKey(::Window window, KeySym keysym, unsigned state) {
   QueueFront before = queueFront();
   bool taken = answered([&] { return XFilterEvent(&event, 0); }) == True;
   if (!im_) return false;
-  if (taken) made_.push_back(KeyMade{KeyPress, keycode, key.time, monotonicMs() + kMadeKeyMs});
+  if (taken) made_.push_back(KeyMade{type, keycode, key.time, monotonicMs() + kMadeKeyMs});
   keepAnswerOrder(before);
   return taken;
 }
@@ -483,9 +545,45 @@ bool InputMethod::madeKeyCameBack(XEvent& event) {
   return true;
 }
 
+void InputMethod::followSyllable(const XEvent& event, bool handedNow) {
+  if (event.type != KeyPress) return;
+  const XKeyEvent& k = event.xkey;
+  if (!k.keycode) {
+    // A commit: the syllable the chord ended has come.
+    owedCommitUntil_ = 0;
+    return;
+  }
+  if (!handedNow) {
+    // The letter came back: it typed as itself, no syllable is building.
+    if (lastKey_.mayBuild && k.keycode == lastKey_.keycode && k.time == lastKey_.time) {
+      lastKey_.mayBuild = false;
+      owedCommitUntil_ = 0;
+    }
+    return;
+  }
+  KeySym keysym = XkbKeycodeToKeysym(display_, static_cast<KeyCode>(k.keycode), 0, 0);
+  if (endsWithItsChord(keysym)) {
+    // Some input methods (ibus) commit the syllable a Ctrl or Alt press
+    // ends only after the chord's key has come back: its keys wait for it.
+    if (preeditShown_ || lastKey_.mayBuild) owedCommitUntil_ = monotonicMs() + kOwedCommitMs;
+    return;
+  }
+  // The chord's own key leaves the syllable as the modifier found it.
+  if (IsModifierKey(keysym) || (k.state & (ControlMask | Mod1Mask))) return;
+  // A letter it keeps (it never comes back) is building a syllable; a
+  // space builds none (with Shift it switches Korean typing on or off).
+  lastKey_ = LastKey{k.keycode, k.time, keysym > XK_space && keysym <= XK_asciitilde};
+}
+
+bool InputMethod::commitOwed() const { return owedCommitUntil_ != 0 && monotonicMs() <= owedCommitUntil_; }
+
+long long InputMethod::commitOwedUntil() const { return owedCommitUntil_; }
+
 bool InputMethod::filter(XEvent& event, bool keysToMenu) {
   if (!im_) return false;
   if (madeKeyCameBack(event)) return true;
+  bool fromPerson = !cameBack(event);
+  if (!fromPerson) followSyllable(event, false);
   // Keys may come before the window is told it has the focus (the pointer
   // over it gives them): the mode asked for goes ahead of the first.
   if (event.type == KeyPress && modeAsked_ && contexts_.count(event.xkey.window)) tellMode(event.xkey.window);
@@ -514,6 +612,7 @@ bool InputMethod::filter(XEvent& event, bool keysToMenu) {
   // Given up on, the key is typed as it is.
   if (!im_) return false;
   keepAnswerOrder(before);
+  if (taken && fromPerson) followSyllable(event, true);
   return taken;
 }
 

@@ -40,6 +40,8 @@
 #include "services/app_info.h"
 #include "storage/records/table_records.h"
 #include "storage/tables/field_values.h"
+#include "storage/tables/record_field_flags.h"
+#include "storage/tables/stored_records.h"
 #include "storage/tables/table.h"
 #include "tests/support/sample_made_once.h"
 #include "tests/platform/screen_pictures.h"
@@ -308,6 +310,17 @@ class SampleOnDisplay : public testing::Test {
     return shown && gone ? bar : RECT{};
   }
 
+  // Whether the caret comes to blink within the rows of `row` in the
+  // window: a person sees where the keys will go before typing.
+  bool caretBlinksIn(const RECT& window, const RECT& row) {
+    return waitFor(
+        [&] {
+          RECT caret = blinkingCaret(window, 1500);
+          return caret.bottom > caret.top && caret.top >= row.top && caret.bottom <= row.bottom;
+        },
+        8000);
+  }
+
   // The application's program package in `home` read into `program` and
   // `logo`; false when it cannot be read.
   static bool readPackage(const std::string& home, cProgram& program, cImage& logo) {
@@ -343,6 +356,23 @@ class SampleOnDisplay : public testing::Test {
     return value.data() ? value.data() : "";
   }
   std::string firstPersonField(int field) { return storedPersonField(0, field); }
+  // The people's table as the application left it: whether a record is
+  // marked deleted (-1 when it cannot be read).
+  int storedPersonDeleted(long record) {
+    if (storedPersonField(0, 0) == "?") return -1;  // sets the project's stamp
+    cTable people;
+    if (!people.open((app() + "/ADDRESS.YB").c_str())) return -1;
+    std::vector<char> r(static_cast<size_t>(people.recSize()));
+    if (!people.records().recRead(r.data(), record)) return -1;
+    return recflagHas(r.data(), RECFLAG_DELETED) ? 1 : 0;
+  }
+  // The number of people in the table as the application left it (-1 when
+  // it cannot be read).
+  long storedPeople() {
+    if (storedPersonField(0, 0) == "?") return -1;
+    cTable people;
+    return people.open((app() + "/ADDRESS.YB").c_str()) ? people.entries() : -1;
+  }
 
   // The main window of another instance than the one of `shown`, once it
   // is on the screen; 0 when none comes within the time.

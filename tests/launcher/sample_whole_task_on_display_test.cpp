@@ -76,15 +76,7 @@ class SampleWholeTask : public SampleOnDisplay {
   // Waits until the screen stops changing in the area but for a caret.
   void settle(const RECT& area) { settledPicture(area); }
   // Whether the caret blinks in the field's row.
-  bool caretIn(int i) {
-    RECT row = fieldRow(i);
-    return waitFor(
-        [&] {
-          RECT caret = blinkingCaret(window, 1500);
-          return caret.bottom > caret.top && caret.top >= row.top && caret.bottom <= row.bottom;
-        },
-        8000);
-  }
+  bool caretIn(int i) { return caretBlinksIn(window, fieldRow(i)); }
   // Dark pixels (text) in an area of the screen.
   int inkIn(const RECT& area) {
     int ink = 0;
@@ -98,16 +90,6 @@ class SampleWholeTask : public SampleOnDisplay {
     int grey = 0;
     for (uint32_t p : person->grab(area)) grey += (p & 0xFFFFFF) == 0xC0C0C0;
     return grey;
-  }
-  // The people's table as the application left it: whether a record is
-  // marked deleted (-1 when it cannot be read).
-  int storedDeleted(long record) {
-    if (storedPersonField(0, 0) == "?") return -1;  // sets the project's stamp
-    cTable people;
-    if (!people.open((app() + "/ADDRESS.YB").c_str())) return -1;
-    std::vector<char> r(static_cast<size_t>(people.recSize()));
-    if (!people.records().recRead(r.data(), record)) return -1;
-    return recflagHas(r.data(), RECFLAG_DELETED) ? 1 : 0;
   }
   // The notes of the contacts of a person number.
   std::vector<std::string> storedNotes(int32_t number) {
@@ -186,13 +168,13 @@ TEST_F(SampleWholeTask, APersonIsAddedWithAContactShownAtOnceFoundAgainAndEveryV
   const RECT nameText{field(kNameField).x - 6, field(kNameField).y - 4, field(kNameField).x + 150,
                       field(kNameField).y + 10};
   chord({XK_Control_L}, XK_Delete);
-  EXPECT_TRUE(waitFor([&] { return storedDeleted(kNewPerson) == 1; }, 8000)) << "Ctrl+Delete did not delete";
+  EXPECT_TRUE(waitFor([&] { return storedPersonDeleted(kNewPerson) == 1; }, 8000)) << "Ctrl+Delete did not delete";
   settle(window);
   picture("whole_task_3_deleted.png");
   EXPECT_GT(lightGreyIn(nameText), 20) << "the deleted person's name is not grey";
   EXPECT_LT(inkIn(nameText), 20) << "the deleted person's name is black";  // a caret bar at most
   chord({XK_Control_L, XK_Shift_L}, XK_Delete);
-  EXPECT_TRUE(waitFor([&] { return storedDeleted(kNewPerson) == 0; }, 8000)) << "Ctrl+Shift+Delete did not undelete";
+  EXPECT_TRUE(waitFor([&] { return storedPersonDeleted(kNewPerson) == 0; }, 8000)) << "Ctrl+Shift+Delete did not undelete";
   settle(window);
   picture("whole_task_3_undeleted.png");
   EXPECT_EQ(lightGreyIn(nameText), 0) << "the person brought back is still grey";
@@ -275,7 +257,7 @@ TEST_F(SampleWholeTask, APersonIsAddedWithAContactShownAtOnceFoundAgainAndEveryV
   EXPECT_EQ(storedPersonField(kNewPerson, kPhoneField), "0299998888");
   person->tap(XK_Return);
   ASSERT_TRUE(waitFor([&] { return windowsTitled("주소록").size() == 1; }, 10000)) << "the refusal box stayed";
-  EXPECT_EQ(storedDeleted(kNewPerson), 0);
+  EXPECT_EQ(storedPersonDeleted(kNewPerson), 0);
   settle(window);
 
   // A birthday with a thirteenth month: Tab brings one box; clicks on the
@@ -327,7 +309,7 @@ TEST_F(SampleWholeTask, APersonIsAddedWithAContactShownAtOnceFoundAgainAndEveryV
   EXPECT_EQ(stderrText(), "");
   EXPECT_EQ(storedPersonField(kNewPerson, kNameField), "khongs");
   EXPECT_EQ(storedPersonField(kNewPerson, kPhoneField), "0299998888");
-  EXPECT_EQ(storedDeleted(kNewPerson), 0);
+  EXPECT_EQ(storedPersonDeleted(kNewPerson), 0);
   EXPECT_EQ(storedNotes(301), std::vector<std::string>{"first call"});
   EXPECT_EQ(storedPersonField(0, kNameField), firstName);
   EXPECT_EQ(storedPersonField(0, kPhoneField), firstPhone);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -169,12 +170,7 @@ TEST_P(KoreanInputTest, ASyllableBeingBuiltStaysOnceInItsFieldWhenThePersonClick
   settled();
   type("tjdnf ");
   ASSERT_TRUE(pumpUntil([&] { return textOf(address) == "서울 "; })) << qoplat::cp949ToUtf8(textOf(address));
-  // fcitx5 drops a syllable over the spot when the focus moves (as it does
-  // for every program); ibus hands it back, and it goes where it was typed.
-  if (GetParam().input == KoreanInput::Fcitx5 && GetParam().style == InputStyle::OverTheSpot)
-    EXPECT_EQ(textOf(name), hongGil);
-  else
-    EXPECT_EQ(textOf(name), "홍길동");
+  EXPECT_EQ(textOf(name), "홍길동") << qoplat::cp949ToUtf8(textOf(name));
   EXPECT_EQ(textOf(address), "서울 ");
 }
 
@@ -291,13 +287,6 @@ std::string typedHangulBeforeAMenu(HWND name, const Way& way) {
   ImmReleaseContext(name, context);
   return way.style == InputStyle::OnTheSpot ? "가 가" : "가 ";
 }
-// The field after a menu that no key of the person's opened (a click, or
-// the program's own): the syllable settled into it. fcitx5 drops one it is
-// told to let go of over the spot (as at a change of focus), so there it
-// keeps building it, for the next key to settle.
-std::string settledByAMenu(const Way& way) {
-  return way.input == KoreanInput::Fcitx5 && way.style == InputStyle::OverTheSpot ? "가 " : "가 가";
-}
 
 // Hangul on and a syllable being built, then a menu opened: the syllable
 // is settled into the field as the menu opens, once; the letter that
@@ -322,8 +311,7 @@ TEST_P(KoreanInputTest, AMenuItemIsChosenByItsLetterInHangulMode) {
   KillTimer(owner, 2);
   DestroyMenu(menu);
   EXPECT_EQ(chosen, 101u);
-  std::string settled = settledByAMenu(GetParam());
-  EXPECT_TRUE(pumpUntil([&] { return textOf(name) == settled; }, 3000)) << qoplat::cp949ToUtf8(textOf(name));
+  EXPECT_TRUE(pumpUntil([&] { return textOf(name) == "가 가"; }, 3000)) << qoplat::cp949ToUtf8(textOf(name));
 
   type(" rk ");
   EXPECT_TRUE(pumpUntil([&] { return textOf(name) == "가 가 가 "; }, 3000)) << qoplat::cp949ToUtf8(textOf(name));
@@ -384,15 +372,68 @@ TEST_P(KoreanInputTest, AMenuBarItemIsChosenByItsLetterInHangulMode) {
     KillTimer(w, 1);
     KillTimer(w, 2);
     EXPECT_EQ(chosen, 202u) << c.name;
-    // Alt, handed to the input method before the menu opened, settled the
-    // syllable: it is the field's, not lost to the menu.
-    std::string settled = c.opening == Opening::Click ? settledByAMenu(GetParam()) : "가 가";
-    EXPECT_TRUE(pumpUntil([&] { return textOf(name) == settled; }, 3000))
+    // The syllable is the field's, settled as the menu opened, not lost to
+    // the menu (Alt settled it on its way through the input method).
+    EXPECT_TRUE(pumpUntil([&] { return textOf(name) == "가 가"; }, 3000))
         << qoplat::cp949ToUtf8(textOf(name)) << " after " << c.name;
 
     type(" rk ");
     EXPECT_TRUE(pumpUntil([&] { return textOf(name) == "가 가 가 "; }, 3000))
         << qoplat::cp949ToUtf8(textOf(name)) << " after " << c.name;
+  }
+}
+
+// What the field held when a key reached it, by virtual key.
+struct FieldAtKeys {
+  WNDPROC proc = nullptr;
+  std::map<WPARAM, std::string> textAt;
+};
+FieldAtKeys fieldAtKeys;
+LRESULT CALLBACK noteFieldAtKeys(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+  if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && !fieldAtKeys.textAt.count(wParam))
+    fieldAtKeys.textAt[wParam] = textOf(w);
+  return CallWindowProcA(fieldAtKeys.proc, w, message, wParam, lParam);
+}
+
+// Hangul on, 가, a space and 가 still being built, then a key that ends
+// the syllable and acts (deletes or saves the record, moves to another,
+// leaves the field, chooses a menu): the syllable is in its field when
+// the key gets there, whichever key, input method and way of showing it;
+// and once only.
+TEST_P(KoreanInputTest, AKeyThatEndsASyllableActsAfterTheSyllableIsInItsField) {
+  HWND name = nullptr;
+  ASSERT_NO_FATAL_FAILURE(clickedIntoALoneField(name));
+  fieldAtKeys = FieldAtKeys{};
+  fieldAtKeys.proc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(name, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&noteFieldAtKeys)));
+  std::string before = typedHangulBeforeAMenu(name, GetParam());
+  struct Case {
+    KeySym held;  // a modifier held for the key, or none
+    KeySym key;
+    WPARAM vk;
+    const char* name;
+  } cases[] = {
+      {XK_Control_L, XK_Delete, VK_DELETE, "Ctrl+Delete"}, {XK_Control_L, 's', 'S', "Ctrl+S"},
+      {XK_Control_L, XK_Home, VK_HOME, "Ctrl+Home"},       {XK_Alt_L, 'x', 'X', "Alt+X"},
+      {NoSymbol, XK_Next, VK_NEXT, "Page Down"},           {NoSymbol, XK_Tab, VK_TAB, "Tab"},
+      {NoSymbol, XK_End, VK_END, "End"},                   {NoSymbol, XK_Left, VK_LEFT, "Left"},
+      {NoSymbol, XK_Return, VK_RETURN, "Enter"},
+  };
+  for (const Case& c : cases) {
+    SetWindowTextA(name, "");
+    type("rk rk");
+    ASSERT_TRUE(pumpUntil([&] { return textOf(name) == before; }, 3000))
+        << qoplat::cp949ToUtf8(textOf(name)) << " before " << c.name;
+    fieldAtKeys.textAt.erase(c.vk);
+    if (c.held != NoSymbol) person->key(c.held, true);
+    person->tap(c.key);
+    if (c.held != NoSymbol) person->key(c.held, false);
+    EXPECT_TRUE(pumpUntil([&] { return fieldAtKeys.textAt.count(c.vk) > 0; }, 3000)) << c.name << " never came";
+    EXPECT_EQ(fieldAtKeys.textAt[c.vk], "가 가")
+        << qoplat::cp949ToUtf8(fieldAtKeys.textAt[c.vk]) << " when " << c.name << " reached the field";
+    // Nothing of the syllable comes after the key.
+    pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(textOf(name), "가 가") << qoplat::cp949ToUtf8(textOf(name)) << " after " << c.name;
   }
 }
 
