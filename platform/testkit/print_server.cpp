@@ -17,6 +17,7 @@
 #include <fstream>
 
 #include "platform/print/cups_printers.h"
+#include "platform/testkit/ends_with_test.h"
 
 namespace qoplat::testkit {
 namespace {
@@ -142,8 +143,11 @@ PrintServer::PrintServer() {
 }
 
 bool PrintServer::startScheduler(int port, int held) {
+  const pid_t test = getpid();
   pid_ = fork();
   if (pid_ == 0) {
+    // Asked to end as the test does, the scheduler stops its jobs' programs.
+    if (!endsWithTest(test, SIGTERM)) _exit(127);
     std::string conf = folder_ + "/cupsd.conf", files = folder_ + "/cups-files.conf";
     execl(kCupsd, kCupsd, "-f", "-c", conf.c_str(), "-s", files.c_str(), static_cast<char*>(nullptr));
     _exit(127);
