@@ -22,6 +22,7 @@
 #include "platform/print/paper.h"
 #include "platform/print/printer_types.h"
 #include "platform/system/last_error.h"
+#include "platform/testkit/print_relay.h"
 #include "platform/testkit/print_server.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/text/cp949.h"
@@ -383,6 +384,22 @@ TEST_F(PrintServerTest, AServerRestartedIsFoundAgainAtTheNextQuestion) {
   ASSERT_TRUE(server->start());
   GetProfileStringA("windows", "device", "", buffer, sizeof buffer);
   EXPECT_STREQ(buffer, "label,winspool,CUPS:");
+  ASSERT_TRUE(OpenPrinterA(name, &printer, nullptr));
+  EXPECT_TRUE(ClosePrinter(printer));
+}
+
+// A print server that pauses in the middle of its answers, as one on a
+// loaded machine, is waited for: a pause after an answer's header of more
+// than a tenth of a second failed the question, and printing found no
+// default printer or said the printer's name was wrong.
+TEST_F(PrintServerTest, AServerPausingInItsAnswersIsWaitedFor) {
+  qoplat::testkit::SlowPrintServer slow(server->address(), 300);
+  ASSERT_TRUE(slow.running());
+  char buffer[256];
+  GetProfileStringA("windows", "device", "", buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "label,winspool,CUPS:");
+  char name[] = "office";
+  HANDLE printer = nullptr;
   ASSERT_TRUE(OpenPrinterA(name, &printer, nullptr));
   EXPECT_TRUE(ClosePrinter(printer));
 }
