@@ -22,7 +22,7 @@
 #include "platform/print/paper.h"
 #include "platform/print/printer_types.h"
 #include "platform/system/last_error.h"
-#include "platform/testkit/print_relay.h"
+#include "platform/testkit/slow_print_server.h"
 #include "platform/testkit/print_server.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/text/cp949.h"

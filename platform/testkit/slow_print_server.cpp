@@ -1,5 +1,5 @@
 // Exercised by tests/platform/printing_test.cpp.
-#include "platform/testkit/print_relay.h"
+#include "platform/testkit/slow_print_server.h"
 
 #include <arpa/inet.h>
 #include <cups/cups.h>
