@@ -46,9 +46,10 @@ struct AnswerTime {
   bool ranOut = false;
 };
 
-// Asked from time to time while the server keeps an answer back: go on
-// waiting until the connection's time is up. libcups sends a request again
-// after a wait that gave up, so the bound is on the connection as a whole.
+// Asked when a wait for an answer ended without one: the connection's
+// time is up then, and the question gives up. libcups sends a request
+// again after a wait that gave up, so the bound is on the connection as a
+// whole.
 int stillWaiting(http_t*, void* time) {
   auto* answer = static_cast<AnswerTime*>(time);
   answer->ranOut = monotonicMs() >= answer->deadline;
@@ -73,8 +74,14 @@ class ServerConnection {
       if (monotonicMs() - started >= kConnectMilliseconds) heardNothing("no connection");
       return;
     }
-    answer_.deadline = monotonicMs() + static_cast<long long>(answerMilliseconds) * factor;
-    cups_->httpSetTimeout(http_, 0.1, stillWaiting, &answer_);
+    const long long answerTime = static_cast<long long>(answerMilliseconds) * factor;
+    answer_.deadline = monotonicMs() + answerTime;
+    // Each wait lasts the whole answer time: libcups waits for the rest of
+    // an answer's IPP message only as long as one wait, without asking
+    // whether to go on, so a server that paused in the middle of an answer
+    // longer than a short wait (a tenth of a second on a loaded machine)
+    // failed the question, which then found no printer or no default.
+    cups_->httpSetTimeout(http_, static_cast<double>(answerTime) / 1000.0, stillWaiting, &answer_);
   }
   ~ServerConnection() {
     if (http_) cups_->httpClose(http_);

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/testkit/ends_with_test.h"
+
 namespace qoplat::testkit {
 namespace {
 
@@ -117,8 +119,12 @@ DesktopProgram::DesktopProgram(const std::vector<std::string>& command, const st
   if (command.empty()) return;
   std::string program = command[0].find('/') == std::string::npos ? installedProgram(command[0].c_str()) : command[0];
   if (program.empty()) return;
+  const pid_t test = getpid();
   pid_ = fork();
   if (pid_ != 0) return;
+  // Ended at once with the test, even while it is stopped (suspend());
+  // its helpers end as it goes (they lose its bus or display).
+  if (!endsWithTest(test, SIGKILL)) _exit(127);
   // A group of its own: the helpers it starts end with it.
   setpgid(0, 0);
   for (const std::string& pair : environment) putenv(strdup(pair.c_str()));

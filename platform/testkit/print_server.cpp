@@ -17,6 +17,7 @@
 #include <fstream>
 
 #include "platform/print/cups_printers.h"
+#include "platform/testkit/ends_with_test.h"
 
 namespace qoplat::testkit {
 namespace {
@@ -41,15 +42,15 @@ void sleepMs(int ms) {
 // How long the scheduler may take to listen, as long as it runs.
 constexpr int kSchedulerStartMilliseconds = 30000;
 
-// A loopback port kept for the scheduler by a socket that holds it, bound
-// and not listening: the system hands it to no other socket (a connection
-// of another test's process made while the scheduler starts took it, and
-// the scheduler then ran without listening), while the scheduler, binding
-// with SO_REUSEADDR as this socket does, can listen on it. The socket, or
-// -1; closed by whoever started the scheduler once it listens.
-// A port of 0 asks for any free one; another is the scheduler's own,
-// held again while it starts anew.
-int holdLoopbackPort(int* port) {
+// A loopback port kept by a socket bound to it (a port of 0 asks for any
+// free one): the system hands it to no other socket, neither another
+// program's nor a connection's own end. `shared` lets a program that binds
+// with SO_REUSEADDR, as the scheduler does, listen on it beside this
+// socket: a port kept for the scheduler while it starts (a connection of
+// another test's process made meanwhile took it, and the scheduler then
+// ran without listening), closed by whoever started it once it listens.
+// The socket, or -1.
+int keepLoopbackPort(int* port, bool shared) {
   int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (s < 0) return -1;
   const int on = 1;
@@ -58,7 +59,7 @@ int holdLoopbackPort(int* port) {
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   a.sin_port = htons(static_cast<uint16_t>(*port));
   socklen_t length = sizeof a;
-  if (setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+  if ((shared && setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0) ||
       bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
       getsockname(s, reinterpret_cast<sockaddr*>(&a), &length) != 0) {
     close(s);
@@ -66,21 +67,6 @@ int holdLoopbackPort(int* port) {
   }
   *port = ntohs(a.sin_port);
   return s;
-}
-
-int freeLoopbackPort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  if (s < 0) return 0;
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof a;
-  int port = 0;
-  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      getsockname(s, reinterpret_cast<sockaddr*>(&a), &length) == 0)
-    port = ntohs(a.sin_port);
-  close(s);
-  return port;
 }
 
 bool accepting(int port) {
@@ -111,7 +97,7 @@ PrintServer::PrintServer() {
   folder_ = pattern;
   chmod(folder_.c_str(), 0755);
   int port = 0;
-  const int held = holdLoopbackPort(&port);
+  const int held = keepLoopbackPort(&port, true);
   if (held < 0) return;
   for (const char* sub : {"/spool", "/cache", "/state", "/log", "/bin", "/bin/backend", "/bin/daemon"})
     mkdir((folder_ + sub).c_str(), 0755);
@@ -142,8 +128,11 @@ PrintServer::PrintServer() {
 }
 
 bool PrintServer::startScheduler(int port, int held) {
+  const pid_t test = getpid();
   pid_ = fork();
   if (pid_ == 0) {
+    // Asked to end as the test does, the scheduler stops its jobs' programs.
+    if (!endsWithTest(test, SIGTERM)) _exit(127);
     std::string conf = folder_ + "/cupsd.conf", files = folder_ + "/cups-files.conf";
     execl(kCupsd, kCupsd, "-f", "-c", conf.c_str(), "-s", files.c_str(), static_cast<char*>(nullptr));
     _exit(127);
@@ -166,7 +155,7 @@ void PrintServer::stop() {
 bool PrintServer::start() {
   if (pid_ > 0 || address_.empty()) return pid_ > 0;
   int port = std::stoi(address_.substr(address_.rfind(':') + 1));
-  const int held = holdLoopbackPort(&port);
+  const int held = keepLoopbackPort(&port, true);
   return held >= 0 && startScheduler(port, held);
 }
 
@@ -226,19 +215,14 @@ bool PrintServer::waitForJobs(int milliseconds) {
 }
 
 DeadPrintServer::DeadPrintServer(bool silent) {
-  int port = freeLoopbackPort();
-  if (silent) {
-    // Connections complete in the listening queue and are never taken.
-    socket_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
-    socklen_t length = sizeof a;
-    if (socket_ >= 0 && bind(socket_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(socket_, 64) == 0 &&
-        getsockname(socket_, reinterpret_cast<sockaddr*>(&a), &length) == 0)
-      port = ntohs(a.sin_port);
-  }
+  // The port stays this server's while it lasts. Let go (as it was), it was
+  // taken by another test's print server, which answered, or given to the
+  // connection as its own end, which then reached itself.
+  int port = 0;
+  socket_ = keepLoopbackPort(&port, false);
+  // Not listening, the socket refuses every connection; listening, it lets
+  // connections complete in its queue and never takes them.
+  if (silent && socket_ >= 0) listen(socket_, 64);
   cupsSetServer(("127.0.0.1:" + std::to_string(port)).c_str());
   // Much less than a person waits for a silent server.
   qoplat::print::setServerAnswerTime(100);

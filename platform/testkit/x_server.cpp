@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/testkit/ends_with_test.h"
 #include "platform/window/backend.h"
 #include "platform/window/paint.h"
 #include "platform/window/window.h"
@@ -39,8 +40,12 @@ XServer::XServer(bool sharedMemory, int dpi) {
   if (!xvfb) return;
   int fds[2];
   if (pipe(fds) != 0) return;
+  const pid_t test = getpid();
   pid_ = fork();
   if (pid_ == 0) {
+    // Asked to end as the test does, the server removes its display's
+    // lock and socket.
+    if (!endsWithTest(test, SIGTERM)) _exit(127);
     close(fds[0]);
     std::string fd = std::to_string(fds[1]);
     // The screen holds as much at a higher resolution as at 96 dpi.

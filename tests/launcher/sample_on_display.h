@@ -33,6 +33,7 @@
 #include "core/little_endian.h"
 #include "language/variables/dll_functions.h"
 #include "language/variables/variables.h"
+#include "platform/testkit/ends_with_test.h"
 #include "platform/testkit/print_server.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/testkit/x_server.h"
@@ -604,8 +605,10 @@ class SampleOnDisplay : public testing::Test {
                std::string where = {}) {
     std::string display = server->name();
     if (where.empty()) where = app();
+    const pid_t test = getpid();
     pid_t child = fork();
     if (child == 0) {
+      if (!qoplat::testkit::endsWithTest(test, SIGTERM)) _exit(127);
       setenv("DISPLAY", display.c_str(), 1);
       unsetenv("QO_HEADLESS");
       unsetenv("QO_MSGBOX_LOG");

@@ -1,10 +1,15 @@
 // Printer device contexts: the page a printer offers, documents printed to
 // PDF files and read back with poppler's tools, and jobs sent through a
 // private print server.
+#include <arpa/inet.h>
+#include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +22,7 @@
 #include "platform/print/paper.h"
 #include "platform/print/printer_types.h"
 #include "platform/system/last_error.h"
+#include "platform/testkit/slow_print_server.h"
 #include "platform/testkit/print_server.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/text/cp949.h"
@@ -380,6 +386,48 @@ TEST_F(PrintServerTest, AServerRestartedIsFoundAgainAtTheNextQuestion) {
   EXPECT_STREQ(buffer, "label,winspool,CUPS:");
   ASSERT_TRUE(OpenPrinterA(name, &printer, nullptr));
   EXPECT_TRUE(ClosePrinter(printer));
+}
+
+// A print server that pauses in the middle of its answers, as one on a
+// loaded machine, is waited for: a pause after an answer's header of more
+// than a tenth of a second failed the question, and printing found no
+// default printer or said the printer's name was wrong.
+TEST_F(PrintServerTest, AServerPausingInItsAnswersIsWaitedFor) {
+  qoplat::testkit::SlowPrintServer slow(server->address(), 300);
+  ASSERT_TRUE(slow.running());
+  char buffer[256];
+  GetProfileStringA("windows", "device", "", buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "label,winspool,CUPS:");
+  char name[] = "office";
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterA(name, &printer, nullptr));
+  EXPECT_TRUE(ClosePrinter(printer));
+}
+
+// A print server that is not there keeps its address while it lasts:
+// another program cannot listen there (another test's print server did,
+// and answered a test about a missing one), and a connection made to it is
+// refused, never reaching itself through an end the system handed it at
+// that address.
+TEST(AbsentPrintServer, ItsAddressRefusesConnectionsAndStaysItsOwn) {
+  for (bool silent : {false, true}) {
+    SCOPED_TRACE(silent ? "silent" : "nothing listening");
+    qoplat::testkit::DeadPrintServer nobody(silent);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(ippPort()));
+    const int other = socket(AF_INET, SOCK_STREAM, 0);
+    const int on = 1;
+    ASSERT_EQ(setsockopt(other, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on), 0);
+    EXPECT_NE(bind(other, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << "another program took it";
+    close(other);
+    if (silent) continue;
+    const int connection = socket(AF_INET, SOCK_STREAM, 0);
+    EXPECT_NE(connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(errno, ECONNREFUSED);
+    close(connection);
+  }
 }
 
 TEST_F(PrintServerTest, AJobForTheDefaultPrinterArrivesAsAFileOfTheQueue) {
