@@ -50,6 +50,17 @@ class FormTableOrder : public RunningForm {
     return out;
   }
   static constexpr int kMany = 40;
+  // The form open at the sixth record with an "x" typed at the end of its
+  // name and not yet saved; nullptr when it did not open.
+  cFormView* openedWithSixthNameEdited() {
+    buildPeopleForm();
+    cFormView* view = open(5);
+    if (!view) return nullptr;
+    clickInto("Name");
+    press(VK_END);
+    type("x");
+    return view;
+  }
   // The table in the order it is shown: the physical record numbers.
   std::vector<int> order() const {
     const cArrayInt* index = table.order().logicalIndex();
@@ -113,12 +124,8 @@ TEST_F(FormTableOrder, AGridFormHandsUnselectToItsGrid) {
 // the table and shows the first record of the new order.
 TEST_F(FormTableOrder, TheShuffleActionSavesTheRecordAndShufflesTheTable) {
   makeManyPeople();
-  buildPeopleForm();
-  cFormView* view = open(5);
+  cFormView* view = openedWithSixthNameEdited();
   ASSERT_NE(view, nullptr) << message();
-  clickInto("Name");
-  press(VK_END);
-  type("x");
   cAction shuffle("Shuffle", "");
   EXPECT_EQ(SendMessageA(view->wnd(), DOC_RUNACTION, 0, reinterpret_cast<LPARAM>(&shuffle)), 1) << message();
   ui.runUntilIdle();
@@ -143,12 +150,8 @@ TEST_F(FormTableOrder, TheSortActionShowsTheFirstRecordOfTheNewOrder) {
   byAge->order = -1;
   oldestFirst.append(byAge);
   ASSERT_TRUE(dicSetSort(tablePath().c_str(), "oldest", &oldestFirst)) << message();
-  buildPeopleForm();
-  cFormView* view = open(5);
+  cFormView* view = openedWithSixthNameEdited();
   ASSERT_NE(view, nullptr) << message();
-  clickInto("Name");
-  press(VK_END);
-  type("x");
   cAction sort("Sort", "oldest;0");
   EXPECT_EQ(SendMessageA(view->wnd(), DOC_RUNACTION, 0, reinterpret_cast<LPARAM>(&sort)), 1) << message();
   ui.runUntilIdle();

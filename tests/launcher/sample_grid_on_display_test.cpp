@@ -66,6 +66,14 @@ class SampleGridOnDisplay : public SampleOnDisplay {
     for (const char* c = text; *c; ++c) person->tap(*c == ' ' ? XK_space : XK_a + (*c - 'a'));
   }
   static constexpr int kKindColumnX = 266;
+  // The application started, its caret blinking in the first field: its
+  // main window and where that is on the screen.
+  void startedAndUp(::Window& main, RECT& window) {
+    main = startedMainWindow();
+    ASSERT_NE(main, 0u);
+    window = screenRect(main);
+    ASSERT_GT(blinkingCaret(window).bottom, 0) << "the application did not come up";
+  }
   // The box that refuses a kind not in the kinds' list, the first and only
   // box so far: it names the kinds, takes the keys and goes with Enter.
   void kindRefusedOnce(::Window main, const RECT& window, const char* png) {
@@ -85,10 +93,9 @@ class SampleGridOnDisplay : public SampleOnDisplay {
 TEST_F(SampleGridOnDisplay, ContactsAreTypedIntoKeptByEscapeAndAddedThroughTheNewRow) {
   std::vector<std::string> before = firstPersonNotes();
   ASSERT_EQ(before.size(), 2u);
-  ::Window main = startedMainWindow();
-  ASSERT_NE(main, 0u);
-  RECT window = screenRect(main);
-  ASSERT_GT(blinkingCaret(window).bottom, 0) << "the application did not come up";
+  ::Window main = 0;
+  RECT window{};
+  ASSERT_NO_FATAL_FAILURE(startedAndUp(main, window));
 
   // The first contact's note: a click makes it the current cell, Escape
   // leaves its text alone, and what is typed then replaces it; Down leaves
@@ -122,10 +129,9 @@ TEST_F(SampleGridOnDisplay, AKindNotInTheListIsRefusedWithTheKindsNamed) {
   const std::string kindBefore = storedField("CONTACT.YB", 0, 2);
   ASSERT_NE(kindBefore, "?");
   environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
-  ::Window main = startedMainWindow();
-  ASSERT_NE(main, 0u);
-  RECT window = screenRect(main);
-  ASSERT_GT(blinkingCaret(window).bottom, 0) << "the application did not come up";
+  ::Window main = 0;
+  RECT window{};
+  ASSERT_NO_FATAL_FAILURE(startedAndUp(main, window));
 
   clickAt(window, kKindColumnX, kContactsFirstRowY);
   person->tap(XK_Escape);
@@ -147,10 +153,9 @@ TEST_F(SampleGridOnDisplay, ClosingOverARefusedKindSaysSoOnceAndStays) {
   const std::string kindBefore = storedField("CONTACT.YB", 0, 2);
   ASSERT_NE(kindBefore, "?");
   environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
-  ::Window main = startedMainWindow();
-  ASSERT_NE(main, 0u);
-  RECT window = screenRect(main);
-  ASSERT_GT(blinkingCaret(window).bottom, 0) << "the application did not come up";
+  ::Window main = 0;
+  RECT window{};
+  ASSERT_NO_FATAL_FAILURE(startedAndUp(main, window));
 
   clickAt(window, kContactsNoteColumnX, kContactsFirstRowY);
   person->tap(XK_Escape);
@@ -177,10 +182,9 @@ TEST_F(SampleGridOnDisplay, ClosingOverARefusedKindSaysSoOnceAndStays) {
 // person's contacts above it do, not the mark of an empty value; also
 // after the form moved to another person and back.
 TEST_F(SampleGridOnDisplay, TheNewRowShowsThePersonsNumberAsTheContactsAboveIt) {
-  ::Window main = startedMainWindow();
-  ASSERT_NE(main, 0u);
-  RECT window = screenRect(main);
-  ASSERT_GT(blinkingCaret(window).bottom, 0) << "the application did not come up";
+  ::Window main = 0;
+  RECT window{};
+  ASSERT_NO_FATAL_FAILURE(startedAndUp(main, window));
   // The number cells (the grid's first column) of the second contact and
   // of the new row under it.
   auto numberCell = [&](int row) {
