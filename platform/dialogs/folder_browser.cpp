@@ -58,8 +58,10 @@ LPITEMIDLIST chosenItem(BROWSEINFOA* info, const std::string& cp949) {
 std::vector<unsigned char> browserTemplate() {
   controls::DialogTemplateWriter w(commonTemplate("폴더 찾아보기", 200, 170));
   w.add(dialogItem(nullptr, 0x82, "", kTitle, SS_NOPREFIX, 6, 6, 188, 18));
-  w.add(dialogItem(nullptr, 0x82, "", kStatus, SS_NOPREFIX, 6, 26, 188, 9));
-  w.add(dialogItem(nullptr, 0x82, "", kPath, SS_NOPREFIX, 6, 38, 188, 9));
+  // A long path is shortened in its middle, so that the folder's own name
+  // at its end stays in view.
+  w.add(dialogItem(nullptr, 0x82, "", kStatus, SS_NOPREFIX | SS_PATHELLIPSIS, 6, 26, 188, 9));
+  w.add(dialogItem(nullptr, 0x82, "", kPath, SS_NOPREFIX | SS_PATHELLIPSIS, 6, 38, 188, 9));
   w.add(dialogItem(nullptr, 0x83, "", kFolders, LBS_NOTIFY | LBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 6, 50, 188, 96));
   w.add(dialogItem(nullptr, 0x80, "확인", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 88, 152, 50, 14));
   w.add(dialogItem(nullptr, 0x80, "취소", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 144, 152, 50, 14));

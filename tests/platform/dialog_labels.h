@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/static.h"
 #include "platform/window/window.h"
 
 namespace qotest {
@@ -20,6 +21,8 @@ inline std::vector<std::string> clippedLabels(HWND dialog) {
     char kind[32] = {};
     GetClassNameA(c, kind, sizeof kind);
     if (strcasecmp(kind, "Static") != 0 || !IsWindowVisible(c)) continue;
+    // A label with an ellipsis shortens what does not fit itself.
+    if (GetWindowLongA(c, GWL_STYLE) & SS_ELLIPSISMASK) continue;
     char text[256] = {};
     GetWindowTextA(c, text, sizeof text);
     RECT room{}, need{};
