@@ -8,11 +8,19 @@
 #include "core/files.h"
 #include "core/messages.h"
 
-// A text shorter than a block is read into a buffer of its own size.
+namespace {
+
+// A text shorter than a block is read into a buffer of its own size; one
+// whose length cannot be told gets a whole block.
+size_t blockBytesFor(HFILE source, size_t most) {
+  const int64_t length = qoGetFileLength(source);
+  return length < 0 ? most : static_cast<size_t>(std::clamp<int64_t>(length, 1, static_cast<int64_t>(most)));
+}
+
+}  // namespace
+
 cImportLines::cImportLines(HFILE source, char keep)
-    : file(source),
-      kept(keep),
-      block(static_cast<size_t>(std::clamp<int64_t>(qoGetFileLength(source), 1, static_cast<int64_t>(kBlockBytes)))) {}
+    : file(source), kept(keep), block(blockBytesFor(source, kBlockBytes)) {}
 
 void cImportLines::rewind() {
   qoSetFilePointer(file, 0, 0);
