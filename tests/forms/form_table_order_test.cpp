@@ -61,6 +61,13 @@ class FormTableOrder : public RunningForm {
     type("x");
     return view;
   }
+  // Runs the action on the form opened by openedWithSixthNameEdited and
+  // what it started; the name being edited is saved first.
+  void ranAfterSavingTheEdit(cFormView* view, cAction& action) {
+    EXPECT_EQ(SendMessageA(view->wnd(), DOC_RUNACTION, 0, reinterpret_cast<LPARAM>(&action)), 1) << message();
+    ui.runUntilIdle();
+    EXPECT_EQ(stored(5, 0), "P5x") << "the edit was saved first";
+  }
   // The table in the order it is shown: the physical record numbers.
   std::vector<int> order() const {
     const cArrayInt* index = table.order().logicalIndex();
@@ -127,9 +134,7 @@ TEST_F(FormTableOrder, TheShuffleActionSavesTheRecordAndShufflesTheTable) {
   cFormView* view = openedWithSixthNameEdited();
   ASSERT_NE(view, nullptr) << message();
   cAction shuffle("Shuffle", "");
-  EXPECT_EQ(SendMessageA(view->wnd(), DOC_RUNACTION, 0, reinterpret_cast<LPARAM>(&shuffle)), 1) << message();
-  ui.runUntilIdle();
-  EXPECT_EQ(stored(5, 0), "P5x") << "the edit was saved first";
+  ranAfterSavingTheEdit(view, shuffle);
   const std::vector<int> shuffled = order();
   ASSERT_EQ(shuffled.size(), 40u);
   EXPECT_NE(shuffled, identity());
@@ -153,9 +158,7 @@ TEST_F(FormTableOrder, TheSortActionShowsTheFirstRecordOfTheNewOrder) {
   cFormView* view = openedWithSixthNameEdited();
   ASSERT_NE(view, nullptr) << message();
   cAction sort("Sort", "oldest;0");
-  EXPECT_EQ(SendMessageA(view->wnd(), DOC_RUNACTION, 0, reinterpret_cast<LPARAM>(&sort)), 1) << message();
-  ui.runUntilIdle();
-  EXPECT_EQ(stored(5, 0), "P5x") << "the edit was saved first";
+  ranAfterSavingTheEdit(view, sort);
   ASSERT_EQ(order().size(), static_cast<size_t>(kMany));
   EXPECT_EQ(order()[0], kMany - 1);
   EXPECT_EQ(order()[5], kMany - 6);

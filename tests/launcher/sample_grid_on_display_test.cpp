@@ -65,6 +65,18 @@ class SampleGridOnDisplay : public SampleOnDisplay {
   void typeLetters(const char* text) {
     for (const char* c = text; *c; ++c) person->tap(*c == ' ' ? XK_space : XK_a + (*c - 'a'));
   }
+  // Typed over a cell of the first contact: a click makes it the current
+  // cell, Escape leaves its text alone, and what is typed replaces it.
+  void typedOverFirstContactCell(const RECT& window, int x, const char* text) {
+    clickAt(window, x, kContactsFirstRowY);
+    person->tap(XK_Escape);
+    typeLetters(text);
+  }
+  // The application started with its message boxes written to boxes.log.
+  void startedLoggingBoxes(::Window& main, RECT& window) {
+    environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
+    startedAndUp(main, window);
+  }
   static constexpr int kKindColumnX = 266;
   // The application started, its caret blinking in the first field: its
   // main window and where that is on the screen.
@@ -100,9 +112,7 @@ TEST_F(SampleGridOnDisplay, ContactsAreTypedIntoKeptByEscapeAndAddedThroughTheNe
   // The first contact's note: a click makes it the current cell, Escape
   // leaves its text alone, and what is typed then replaces it; Down leaves
   // the contact, which writes it.
-  clickAt(window, kContactsNoteColumnX, kContactsFirstRowY);
-  person->tap(XK_Escape);
-  typeLetters("hello");
+  typedOverFirstContactCell(window, kContactsNoteColumnX, "hello");
   settle(window);
   writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_grid_on_display_typing.png");
   person->tap(XK_Down);
@@ -128,14 +138,11 @@ TEST_F(SampleGridOnDisplay, ContactsAreTypedIntoKeptByEscapeAndAddedThroughTheNe
 TEST_F(SampleGridOnDisplay, AKindNotInTheListIsRefusedWithTheKindsNamed) {
   const std::string kindBefore = storedField("CONTACT.YB", 0, 2);
   ASSERT_NE(kindBefore, "?");
-  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
   ::Window main = 0;
   RECT window{};
-  ASSERT_NO_FATAL_FAILURE(startedAndUp(main, window));
+  ASSERT_NO_FATAL_FAILURE(startedLoggingBoxes(main, window));
 
-  clickAt(window, kKindColumnX, kContactsFirstRowY);
-  person->tap(XK_Escape);
-  typeLetters("abc");
+  typedOverFirstContactCell(window, kKindColumnX, "abc");
   person->tap(XK_Down);
   ASSERT_NO_FATAL_FAILURE(kindRefusedOnce(main, window, "sample_grid_kind_refused.png"));
   person->tap(XK_Escape);
@@ -152,17 +159,12 @@ TEST_F(SampleGridOnDisplay, AKindNotInTheListIsRefusedWithTheKindsNamed) {
 TEST_F(SampleGridOnDisplay, ClosingOverARefusedKindSaysSoOnceAndStays) {
   const std::string kindBefore = storedField("CONTACT.YB", 0, 2);
   ASSERT_NE(kindBefore, "?");
-  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
   ::Window main = 0;
   RECT window{};
-  ASSERT_NO_FATAL_FAILURE(startedAndUp(main, window));
+  ASSERT_NO_FATAL_FAILURE(startedLoggingBoxes(main, window));
 
-  clickAt(window, kContactsNoteColumnX, kContactsFirstRowY);
-  person->tap(XK_Escape);
-  typeLetters("kept");
-  clickAt(window, kKindColumnX, kContactsFirstRowY);
-  person->tap(XK_Escape);
-  typeLetters("abc");
+  typedOverFirstContactCell(window, kContactsNoteColumnX, "kept");
+  typedOverFirstContactCell(window, kKindColumnX, "abc");
   altF4();
   ASSERT_NO_FATAL_FAILURE(kindRefusedOnce(main, window, "sample_grid_close_refused.png"));
   settle(window);
