@@ -3,13 +3,17 @@
 // on a private X server, timed from the moment it is started to the moment
 // its main window is on the screen (a window goes up only once painted).
 // The logo's two seconds are not in it: the main window is shown, painted,
-// while the logo waits. The process is ended after each start. Beside it, a
-// new process on the same display that loads the same libraries (the
-// platform, the launcher's module and the run time) and ends, timed to the
-// moment they are loaded, and the ratio of the two medians. The first
-// benchmark also starts such a bare process after each start of the
-// launcher and gives the ratio of those medians: taken side by side, a
-// machine whose load changes between the two benchmarks moves both alike.
+// while the logo waits. The process is ended after each start, by a kill:
+// the next start finds its open still counted in the tables and checks
+// every index entry, as after a crash; a second case puts the tables back
+// as made before each start, as a run the person closed leaves them.
+// Beside it, a new process on the same display that loads the same
+// libraries (the platform, the launcher's module and the run time) and
+// ends, timed to the moment they are loaded, and the ratio of the two
+// medians. The first benchmark also starts such a bare process after each
+// start of the launcher and gives the ratio of those medians: taken side
+// by side, a machine whose load changes between the two benchmarks moves
+// both alike.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <benchmark/benchmark.h>
@@ -38,15 +42,28 @@ using qobench::machineSeconds;
 using qobench::medianMs;
 
 // The sample with the launcher copied in under the application's name
-// beside the platform library, as scripts/run.sh does.
+// beside the platform library, as scripts/run.sh does; its files as made
+// are kept aside.
 struct InstalledSample {
   qoplat::testkit::TempFolder folder;
+  qoplat::testkit::TempFolder asMade;
   bool ok = false;
   InstalledSample() {
     if (!qobench::makeSample(folder)) return;
+    std::filesystem::copy(folder.path(), asMade.path(), std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(std::string(QO_BENCH_BIN_DIR) + "/qolaunch", folder / kSampleAppName);
     std::filesystem::create_symlink(std::string(QO_BENCH_BIN_DIR) + "/libqoplatform.so", folder / "libqoplatform.so");
     ok = true;
+  }
+  // The tables and documents put back as made, as a run the person closed
+  // leaves them: a run ended by a kill leaves its open counted in the
+  // tables, and the next start checks each index entry against the
+  // records, as after a crash.
+  void putBackAsMade() const {
+    for (const auto& file : std::filesystem::directory_iterator(asMade.path()))
+      if (file.is_regular_file())
+        std::filesystem::copy_file(file.path(), folder / file.path().filename().string(),
+                                   std::filesystem::copy_options::overwrite_existing);
   }
 };
 
@@ -57,9 +74,9 @@ struct ModuleFolder {
   ModuleFolder() { std::filesystem::copy_file(std::string(QO_BENCH_BIN_DIR) + "/qobar.11", folder / kSampleAppName); }
 };
 
-// The median of the launcher's starts to its window on the screen, for the
-// peer's ratio.
-double gOnScreenMedianMs = 0;
+// The medians of the launcher's starts to its window on the screen, after
+// a run ended by a kill and after a closed one, for the peer's ratios.
+double gOnScreenMedianMs[2] = {0, 0};
 
 // A new process on the display that loads the libraries the launcher
 // loads (startup_bare, linked as the launcher is, loading the run time and
@@ -109,8 +126,12 @@ bool mainWindowMapped(Display* d, const std::string& utf8Title) {
   return false;
 }
 
+// Argument 0: each start follows a run ended by a kill (the bench ends
+// each run so); 1: the tables are put back as made before each start
+// (untimed), as after a run the person closed.
 void BM_NewProcessToMainWindowOnScreen(benchmark::State& state) {
   static InstalledSample app;
+  const bool afterClosedRun = state.range(0) != 0;
   if (!app.ok || !qoplat::testkit::XServer::installed()) {
     state.SkipWithError("the sample application could not be made, or Xvfb is missing");
     return;
@@ -126,6 +147,7 @@ void BM_NewProcessToMainWindowOnScreen(benchmark::State& state) {
   static ModuleFolder bare;
   std::vector<double> times, bareTimes;
   for (auto _ : state) {
+    if (afterClosedRun) app.putBackAsMade();
     XSync(d, True);
     qobench::ProcessStart how;
     how.program = app.folder / kSampleAppName;
@@ -153,13 +175,18 @@ void BM_NewProcessToMainWindowOnScreen(benchmark::State& state) {
     bareTimes.push_back(bareSeconds);
   }
   XCloseDisplay(d);
-  state.counters["median_ms"] = gOnScreenMedianMs = medianMs(times);
+  state.counters["median_ms"] = gOnScreenMedianMs[afterClosedRun ? 1 : 0] = medianMs(times);
   if (!bareTimes.empty()) {
     state.counters["bare_beside_ms"] = medianMs(bareTimes);
     state.counters["ratio_beside"] = medianMs(times) / medianMs(bareTimes);
   }
 }
-BENCHMARK(BM_NewProcessToMainWindowOnScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_NewProcessToMainWindowOnScreen)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 // A new process on the same display that loads the libraries the launcher
 // loads (startup_bare) and ends.
@@ -181,7 +208,10 @@ void BM_NewProcessThatOnlyLoadsTheLibraries(benchmark::State& state) {
     times.push_back(seconds);
   }
   state.counters["median_ms"] = medianMs(times);
-  if (gOnScreenMedianMs > 0 && medianMs(times) > 0) state.counters["on_screen_ratio"] = gOnScreenMedianMs / medianMs(times);
+  if (gOnScreenMedianMs[0] > 0 && medianMs(times) > 0)
+    state.counters["on_screen_ratio"] = gOnScreenMedianMs[0] / medianMs(times);
+  if (gOnScreenMedianMs[1] > 0 && medianMs(times) > 0)
+    state.counters["closed_on_screen_ratio"] = gOnScreenMedianMs[1] / medianMs(times);
 }
 BENCHMARK(BM_NewProcessThatOnlyLoadsTheLibraries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

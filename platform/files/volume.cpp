@@ -34,6 +34,14 @@ bool isNetworkFileSystem(long type) {
   }
 }
 
+// statfs() sets this bit among the mount's flags when it gives them.
+constexpr unsigned long kMountFlagsGiven = 0x0020;
+
+bool mountedReadOnly(const std::string& path) {
+  struct statvfs st;
+  return statvfs(path.c_str(), &st) == 0 && (st.f_flag & ST_RDONLY) != 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -73,11 +81,13 @@ BOOL GetVolumeInformationA(LPCSTR root, LPSTR volumeName, DWORD volumeNameSize, 
 UINT GetDriveTypeA(LPCSTR root) {
   std::string path;
   if (!qoplat::hostPathOf(root && *root ? root : ".", path)) return DRIVE_NO_ROOT_DIR;
-  struct statvfs st;
-  if (statvfs(path.c_str(), &st) != 0) return DRIVE_NO_ROOT_DIR;
-  if (st.f_flag & ST_RDONLY) return DRIVE_CDROM;
+  // One look tells both the mount's flags and its kind (a table's open asks
+  // for each table); only a kernel that does not give the flags with it
+  // is asked for them apart.
   struct statfs fs;
-  if (statfs(path.c_str(), &fs) == 0 && isNetworkFileSystem(static_cast<long>(fs.f_type))) return DRIVE_REMOTE;
-  return DRIVE_FIXED;
+  if (statfs(path.c_str(), &fs) != 0) return DRIVE_NO_ROOT_DIR;
+  bool readOnly = (fs.f_flags & kMountFlagsGiven) ? (fs.f_flags & ST_RDONLY) != 0 : mountedReadOnly(path);
+  if (readOnly) return DRIVE_CDROM;
+  return isNetworkFileSystem(static_cast<long>(fs.f_type)) ? DRIVE_REMOTE : DRIVE_FIXED;
 }
 }
