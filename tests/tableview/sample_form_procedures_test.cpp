@@ -3,24 +3,29 @@
 // menu's text export writes the whole address book as comma-separated
 // text that Python's csv reads back value for value, and its workbook
 // export, chosen again after a change, writes the book as it is then; the
-// orders and selections the menu offers, and what the status bar says of
-// each field.
+// orders and selections the menu offers, what the status bar says of
+// each field, and when deleting and bringing back a record are offered.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "controls/frame.h"
 #include "core/messages.h"
 #include "platform/text/cp949.h"
 #include "platform/window/keys.h"
 #include "platform/window/window.h"
 #include "services/app_info.h"
+#include "shell/doc_functions.h"
+#include "shell/wnd.h"
 #include "storage/records/table_records.h"
 #include "storage/tables/field_values.h"
+#include "tableview/table_view.h"
 #include "tests/support/pdf_text.h"
 #include "tests/tableview/sample_start_form_fixture.h"
 #include "tools/sample_app/sample_application.h"
@@ -83,6 +88,7 @@ class SampleWorkbookExport : public SampleFormProcedures {};
 class SampleOrderMenu : public SampleFormProcedures {};
 class SampleWorkbookImport : public SampleFormProcedures {};
 class SampleStatusTexts : public SampleFormProcedures {};
+class SampleRecordCommands : public SampleFormProcedures {};
 
 // A Korean name's first letter is its first two bytes; a Latin one's its
 // first byte. The name is typed over the old one and written when the
@@ -318,6 +324,47 @@ TEST_F(SampleStatusTexts, EachStopOfTheTabOrderSaysWhatItIsFor) {
     }
     ui.pressKey(VK_TAB);
     ui.runUntilIdle();
+  }
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+}
+
+// 레코드 삭제 and 레코드 복구 of the main window's 자료 menu are offered
+// only where they would change something, for the record of the place
+// with the focus: the person while a field has it, the contact row while
+// the contacts grid has it.
+TEST_F(SampleRecordCommands, DeleteAndBringBackAreOfferedOnlyWhereTheyWouldChangeSomething) {
+  cFormView* form = openStartForm();
+  ASSERT_NE(form, nullptr) << message();
+  cTableView* contacts = contactsGrid(form);
+  ASSERT_NE(contacts, nullptr);
+  const cWnd* document = DocWndClass(frameWindow);
+  ASSERT_NE(document, nullptr);
+  auto offered = [&] { return std::vector<bool>{document->rowChangeable(1), document->rowChangeable(0)}; };
+  auto focusName = [&] {
+    ui.click(form->root->findChild("Field2")->window, 5, 5);
+    ui.runUntilIdle();
+  };
+  auto focusContact = [&] {
+    ui.click(contacts->wnd(), cTableView::kSelectorCx + contacts->layout()->x(3) + 6, contacts->painter.rowTop(0) + 4);
+    ui.runUntilIdle();
+  };
+  const struct {
+    const char* step;
+    std::function<void()> run;
+    std::vector<bool> deleteAndBack;
+  } steps[] = {
+      {"a person", focusName, {true, false}},
+      {"their first contact", focusContact, {true, false}},
+      {"the contact deleted", [&] { frameGet(frameWindow)->deleteRow(1); }, {false, true}},
+      {"the person again", focusName, {true, false}},
+      {"the deleted contact again", focusContact, {false, true}},
+      {"the contact brought back", [&] { frameGet(frameWindow)->deleteRow(0); }, {true, false}},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    s.run();
+    ui.runUntilIdle();
+    EXPECT_EQ(offered(), s.deleteAndBack);
   }
   EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
 }
