@@ -106,24 +106,23 @@ TEST_F(SampleFormOnDisplay, TheStatusBarSaysWhatEachFieldIsFor) {
   ASSERT_GT(blinkingCaret(window).bottom, 0) << "the application did not come up";
   // The status bar's text part, left of the size grip.
   const RECT status{window.left + 4, window.bottom - 18, window.right - 40, window.bottom - 4};
+  // Each stop: the picture of the status bar and how much text it holds.
   std::vector<std::vector<uint32_t>> seen;
-  auto inkIn = [&](const std::vector<uint32_t>& pixels) {
-    int ink = 0;
-    for (uint32_t p : pixels) ink += ((p >> 16) & 0xFF) < 96 && ((p >> 8) & 0xFF) < 96 && (p & 0xFF) < 96;
-    return ink;
+  std::vector<int> ink;
+  auto note = [&] {
+    settle(status);
+    seen.push_back(person->grab(status));
+    ink.push_back(darkPixels(status));
   };
   person->click(at(window, kBirthday.x, kBirthday.y - 96));  // the name
-  settle(status);
-  seen.push_back(person->grab(status));
+  note();
   person->click(at(window, kBirthday.x, kBirthday.y - 32));  // the address
-  settle(status);
-  seen.push_back(person->grab(status));
+  note();
   person->tap(XK_Tab);  // the birthday
-  settle(status);
-  seen.push_back(person->grab(status));
+  note();
   look(window, "sample_form_status_birthday.png");
   for (size_t i = 0; i < seen.size(); ++i) {
-    EXPECT_GT(inkIn(seen[i]), 40) << "no text in the status bar at stop " << i;
+    EXPECT_GT(ink[i], 40) << "no text in the status bar at stop " << i;
     if (i > 0) {
       EXPECT_NE(seen[i], seen[i - 1]) << "stop " << i << " says what the one before said";
     }
