@@ -5,9 +5,8 @@
 // saying where the file went once it is written, 인쇄 with OK in the print
 // dialog prints every person on a sheet of their own, and 주소록 보고서 shows
 // the address book report over the form (Esc goes back to the form);
-// 이름순으로 보기 shows the first
-// person by name; 엑셀에서 가져오기 reads the workbook back and shows its
-// people over the form.
+// 이름순으로 보기 shows the first person by name; 엑셀에서 가져오기 reads the
+// workbook back and shows its people over the form.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
