@@ -9,7 +9,9 @@
 #include "core/messages.h"
 #include "platform/window/menus.h"
 #include "platform/window/window.h"
+#include "shell/doc_functions.h"
 #include "shell/view.h"
+#include "shell/wnd.h"
 
 namespace {
 
@@ -72,10 +74,15 @@ void slotsFor(bool haveDocument, int out[4]) {
 }
 
 // Each edit and find item is enabled when the document says it can be
-// done now.
+// done now; deleting and bringing back a record also when it would change
+// something (no deleting a record already deleted, no bringing back one
+// that is not), as the record's own popup menu offers them.
 void enableByDocument(HMENU popup, HWND document) {
+  const cWnd* frame = document ? DocWndClass(document) : nullptr;
   for (const Availability& item : kFormItems) {
     bool available = document && SendMessageA(document, DOC_QUERYAVAIL, item.code, 0) != 0;
+    if (available && (item.command == kDeleteRecord || item.command == kUndeleteRecord))
+      available = frame && frame->rowChangeable(item.command == kDeleteRecord ? 1 : 0);
     EnableMenuItem(popup, item.command, MF_BYCOMMAND | (available ? MF_ENABLED : MF_GRAYED));
   }
 }

@@ -227,6 +227,11 @@ void cFrame::deleteRow(int row) {
   if (cWnd* object = DocWndClass(controls[FRAME_DATA])) object->deleteRow(row);
 }
 
+bool cFrame::rowChangeable(int deleteFlag) const {
+  const cWnd* object = DocWndClass(controls[FRAME_DATA]);
+  return object ? object->rowChangeable(deleteFlag) : false;
+}
+
 void cFrame::paint() {
   PaintScope painting(hwnd);
   HDC dc = painting.dc();

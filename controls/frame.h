@@ -40,6 +40,7 @@ class cFrame : public cWnd {
 
   void setFocus() override;
   void deleteRow(int row) override;
+  bool rowChangeable(int deleteFlag) const override;
 
   // The view's type (its DOC_VIEWCLASS), 0 without a data control.
   int viewType() const;

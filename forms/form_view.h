@@ -165,6 +165,12 @@ class cFormView : public cFR {
   // committing it, and shows it again; a focused grid object deletes or
   // undeletes in its own grid instead. Failures are shown over the view.
   void deleteRow(int deleteFlag) override;
+  // Whether deleteRow would change something: a focused grid object
+  // answers for its own rows, else the form's record.
+  bool rowChangeable(int deleteFlag) const override;
+  // A stored record the user may change that is (to undelete) or is not
+  // (to delete) marked deleted.
+  bool formRecordChangeable(int deleteFlag) const;
   // A command of the form's own menus (the bar the main window shows,
   // ids from 50000, or the last popup, ids from 1000): the entry's action
   // runs, or an entry with only a text sends that text to the form as a

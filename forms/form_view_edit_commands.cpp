@@ -231,13 +231,10 @@ void cFormInput::itemMenu(cUserItem* item, int screenX, int screenY) {
   }
   if (view_.table) {
     // The record the form shows, deleted or brought back.
-    const bool stored = view_.curRno() < view_.recordCount();
-    const bool deleted = stored && view_.record.flagHas(RECFLAG_DELETED);
-    const bool changeable = stored && view_.canModify() && view_.table->isIdle();
     if (entries)
       AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    add(FORMCMD_DELETE_RECORD, kMsgRecordMenuDelete, changeable && !deleted);
-    add(FORMCMD_UNDELETE_RECORD, kMsgRecordMenuUndelete, changeable && deleted);
+    add(FORMCMD_DELETE_RECORD, kMsgRecordMenuDelete, view_.formRecordChangeable(1));
+    add(FORMCMD_UNDELETE_RECORD, kMsgRecordMenuUndelete, view_.formRecordChangeable(0));
   }
   if (entries) {
     menuItem = item;

@@ -21,6 +21,7 @@
 #include "storage/rewrites/table_rewrites.h"
 #include "storage/sorting/record_search.h"
 #include "storage/sorting/table_selection.h"
+#include "storage/tables/record_field_flags.h"
 #include "storage/tables/table.h"
 
 LRESULT cFormBinding::findInForm(void* request) {
@@ -86,6 +87,20 @@ void cFormView::deleteRow(int deleteFlag) {
     return;
   }
   binding.deleteFormRecord(deleteFlag);
+}
+
+bool cFormView::rowChangeable(int deleteFlag) const {
+  if (focused && focusOrder.isGridKind(focused->kind) && focused->window) {
+    const cWnd* grid = DocWndClass(focused->window);
+    return grid && grid->rowChangeable(deleteFlag);
+  }
+  return formRecordChangeable(deleteFlag);
+}
+
+bool cFormView::formRecordChangeable(int deleteFlag) const {
+  if (!table || curRno() >= recordCount() || !canModify() || !table->isIdle()) return false;
+  const bool deleted = record.flagHas(RECFLAG_DELETED);
+  return deleteFlag ? !deleted : deleted;
 }
 
 void cFormBinding::deleteFormRecord(int deleteFlag) {

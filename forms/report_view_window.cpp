@@ -151,6 +151,11 @@ void cReportView::onScroll(int bar, int request) {
 void cReportView::onKey(int key) {
   const bool ctrl = controlDown();
   switch (key) {
+    case VK_ESCAPE:
+      // As a table's or a query's grid does: Esc goes back to the document
+      // the report was opened over (nothing when it stands alone).
+      if (!ctrl) cNoti().send(hwnd, NOTI_CLOSEDOC);
+      return;
     case VK_PRIOR:
       if (ctrl) {
         DocMoveRecord(hwnd, kPageFirst);

@@ -83,6 +83,8 @@ void cWnd::setTextColor(COLORREF color) { colorText = color; }
 
 void cWnd::deleteRow(int) {}
 
+bool cWnd::rowChangeable(int) const { return true; }
+
 void cWnd::show() {
   if (!hwnd) return;
   ShowWindow(hwnd, SW_SHOWNA);

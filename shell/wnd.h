@@ -34,6 +34,11 @@ class cWnd : public cBase {
   virtual void setFillColor(COLORREF color);
   virtual void setTextColor(COLORREF color);
   virtual void deleteRow(int row);
+  // Whether deleteRow with the flag would change something now (a record
+  // to delete that is not deleted, or one to bring back that is), so that
+  // a menu can grey the command that would do nothing; a window that does
+  // not tell answers yes.
+  virtual bool rowChangeable(int deleteFlag) const;
 
   HWND wnd() const { return hwnd; }
   HFONT font() const { return hfont; }

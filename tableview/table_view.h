@@ -66,6 +66,9 @@ class cTableView : public cView {
   int unselect(int how) override;
   // Deletes (1) or undeletes (0) the marked rows, else the current record.
   void deleteRow(int deleteFlag) override;
+  // The marked rows, or else a stored current record that is (to undelete)
+  // or is not (to delete) marked deleted, in a grid that may edit.
+  bool rowChangeable(int deleteFlag) const override;
   int shuffle() override;
   // Procedure text run on the current record (mode 0), on every record
   // (1) or on every record after a backup of the table (2).

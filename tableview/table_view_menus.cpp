@@ -25,7 +25,6 @@
 #include "storage/sorting/table_selection.h"
 #include "storage/sorting/table_sort.h"
 #include "storage/tables/field.h"
-#include "storage/tables/record_field_flags.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_format.h"
 #include "tableview/column_layout.h"
@@ -95,13 +94,9 @@ HMENU sortSubmenu(bool storedOrderAvailable) {
 // Delete and undelete of the marked rows, or of the current record: each
 // offered when it would change something.
 void cGridMenus::addRecordItems(HMENU menu) {
-  bool existing = view_.table->curRno() < view_.entries();
-  bool deleted = existing && (static_cast<unsigned char>(view_.record[0]) & RECFLAG_DELETED);
-  bool marked = view_.selection.isRecSelected() != 0;
-  bool editable = view_.canEdit() && (marked || existing);
   addSeparatorIfAny(menu);
-  addItem(menu, CMD_DELETE_RECORD, kMsgRecordMenuDelete, editable && (marked || !deleted));
-  addItem(menu, CMD_UNDELETE_RECORD, kMsgRecordMenuUndelete, editable && (marked || deleted));
+  addItem(menu, CMD_DELETE_RECORD, kMsgRecordMenuDelete, view_.rowChangeable(1));
+  addItem(menu, CMD_UNDELETE_RECORD, kMsgRecordMenuUndelete, view_.rowChangeable(0));
 }
 
 void cGridMenus::OnContextMenu(int screenX, int screenY) {

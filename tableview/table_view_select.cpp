@@ -19,6 +19,7 @@
 #include "storage/records/record_delete.h"
 #include "storage/records/table_records.h"
 #include "storage/rewrites/table_pack.h"
+#include "storage/tables/record_field_flags.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 #include "tableview/grid_dialogs.h"
@@ -374,6 +375,14 @@ void cTableView::deleteRow(int deleteFlag) {
   if (!changed) return;
   painter.move_block();
   notify(deleteFlag ? NOTI_DELETED : NOTI_UNDELETED, static_cast<int32_t>(table->curRno()));
+}
+
+bool cTableView::rowChangeable(int deleteFlag) const {
+  const bool marked = selection.isRecSelected() != 0;
+  const bool existing = table->curRno() < entries();
+  if (!canEdit() || !(marked || existing)) return false;
+  const bool deleted = existing && (static_cast<unsigned char>(record[0]) & RECFLAG_DELETED);
+  return marked || (deleteFlag ? !deleted : deleted);
 }
 
 // Inserting empty rows before the current one.

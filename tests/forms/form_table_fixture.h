@@ -68,6 +68,7 @@ class FormTable : public testing::Test {
       notes.push_back(static_cast<int>(code));
       values.push_back(noti->value);
       texts.push_back(text(noti->text));
+      if (code == NOTI_COMMENT) comments.push_back(noti->data ? static_cast<const char*>(noti->data) : "");
       const auto given = answers.find(static_cast<int>(code));
       LRESULT answer = given != answers.end() ? given->second : vetoes.count(static_cast<int>(code)) ? 1 : 0;
       endNotiWay(noti);
@@ -134,6 +135,7 @@ class FormTable : public testing::Test {
   std::vector<int> notes;
   std::vector<int32_t> values;
   std::vector<std::string> texts;  // the notifications' texts
+  std::vector<std::string> comments;  // what the status bar was told to show
   std::set<int> vetoes;
   // Notification codes the top window answers with a value of its own.
   std::map<int, LRESULT> answers;

@@ -1,5 +1,6 @@
 // A report opened in its view as a person uses it: pages turned with the
-// navigator messages and the paging keys, a page scrolled to its ends and
+// navigator messages and the paging keys, Esc to go back to the document
+// underneath, a page scrolled to its ends and
 // on to the next, the whole page shown with a click, pages 2 and 3 of 5
 // printed into a PDF that is read back, margins raised over the printer's
 // blank strip, a new report laid out from the wizard's fields, and the
@@ -98,6 +99,23 @@ TEST_F(ReportView, PagesTurnThroughTheFrameTheKeysAndTheMessages) {
   EXPECT_EQ(send(DOC_BANDLASTREC), 0);
   EXPECT_EQ(send(DOC_BANDRECCOUNT), 1);
   png("report_view_first_person.png");
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+// Esc asks to go back to the document the report was opened over, as the
+// grid of a table or a query does; with Ctrl it does nothing.
+TEST_F(ReportView, EscAsksToGoBackToTheDocumentUnderneath) {
+  ASSERT_NE(open(), nullptr) << message();
+  const struct {
+    std::initializer_list<int> modifiers;
+    long asked;
+  } cases[] = {{{VK_CONTROL}, 0}, {{}, 1}};
+  for (const auto& c : cases) {
+    notes.clear();
+    press(VK_ESCAPE, c.modifiers);
+    ui.runUntilIdle();
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), NOTI_CLOSEDOC), c.asked);
+  }
   EXPECT_TRUE(boxes.shown().empty());
 }
 

@@ -1,7 +1,9 @@
 // The sample's start form on a desktop as a new user meets it: a column of
 // the contacts grid sized by dragging its header border, the caret bar
-// that leaves no mark in the cells it left, and a message box that keeps
-// clicks behind it from starting the same work again.
+// that leaves no mark in the cells it left, the status bar's word on each
+// field, the record menu's items greyed where they would change nothing,
+// and a message box that keeps clicks behind it from starting the same
+// work again.
 #include <X11/keysym.h>
 
 #include <string>
@@ -93,6 +95,80 @@ TEST_F(SampleFormOnDisplay, AGridColumnIsSizedByItsHeaderBorderAndTheCaretBarLea
   altF4();
   EXPECT_TRUE(waitFor([&] { return ended(); }, 20000));
   EXPECT_EQ(exitCode, 0) << stderrText();
+}
+
+// The status bar says what the field with the focus is for, a text of its
+// own for each field the person clicks or tabs to.
+TEST_F(SampleFormOnDisplay, TheStatusBarSaysWhatEachFieldIsFor) {
+  ::Window main = startedMainWindow();
+  ASSERT_NE(main, 0u);
+  RECT window = screenRect(main);
+  ASSERT_GT(blinkingCaret(window).bottom, 0) << "the application did not come up";
+  // The status bar's text part, left of the size grip.
+  const RECT status{window.left + 4, window.bottom - 18, window.right - 40, window.bottom - 4};
+  // Each stop: the picture of the status bar and how much text it holds.
+  std::vector<std::vector<uint32_t>> seen;
+  std::vector<int> ink;
+  auto note = [&] {
+    settle(status);
+    seen.push_back(person->grab(status));
+    ink.push_back(darkPixels(status));
+  };
+  person->click(at(window, kBirthday.x, kBirthday.y - 96));  // the name
+  note();
+  person->click(at(window, kBirthday.x, kBirthday.y - 32));  // the address
+  note();
+  person->tap(XK_Tab);  // the birthday
+  note();
+  look(window, "sample_form_status_birthday.png");
+  for (size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_GT(ink[i], 40) << "no text in the status bar at stop " << i;
+    if (i > 0) {
+      EXPECT_NE(seen[i], seen[i - 1]) << "stop " << i << " says what the one before said";
+    }
+  }
+}
+
+// The 자료 menu opened with the mouse: on a person, 레코드 삭제 is offered
+// and 레코드 복구 is grey; on a contact the person deleted with Ctrl+Delete
+// in the grid, the other way round.
+TEST_F(SampleFormOnDisplay, TheRecordMenuGreysWhatWouldChangeNothing) {
+  ::Window main = startedMainWindow();
+  ASSERT_NE(main, 0u);
+  RECT window = screenRect(main);
+  ASSERT_GT(blinkingCaret(window).bottom, 0) << "the application did not come up";
+  // The 자료 title of the menu bar and the two record rows of its menu.
+  constexpr POINT kRecordMenu{148, 32};
+  const RECT deleteRow{window.left + 140, window.top + 75, window.left + 320, window.top + 88};
+  const RECT restoreRow{window.left + 140, window.top + 94, window.left + 320, window.top + 107};
+  struct Offered {
+    int deleteInk, restoreInk;
+  };
+  auto openRecordMenu = [&](const char* picture) {
+    person->click(at(window, kRecordMenu.x, kRecordMenu.y));
+    settle(RECT{deleteRow.left, deleteRow.top, restoreRow.right, restoreRow.bottom});
+    look(window, picture);
+    Offered seen{darkPixels(deleteRow), darkPixels(restoreRow)};
+    person->tap(XK_Escape);
+    person->tap(XK_Escape);
+    settle(window);
+    return seen;
+  };
+  person->click(at(window, kBirthday.x, kBirthday.y - 96));  // the name
+  settle(window);
+  Offered onPerson = openRecordMenu("sample_form_record_menu_person.png");
+  EXPECT_GT(onPerson.deleteInk, 30) << "레코드 삭제 is grey on a person";
+  EXPECT_EQ(onPerson.restoreInk, 0) << "레코드 복구 is offered on a person who is not deleted";
+
+  person->click(at(window, qotest::kContactsNoteColumnX, kContactsFirstRowY));
+  settle(window);
+  person->key(XK_Control_L, true);
+  person->tap(XK_Delete);
+  person->key(XK_Control_L, false);
+  settle(window);
+  Offered onDeleted = openRecordMenu("sample_form_record_menu_deleted_contact.png");
+  EXPECT_EQ(onDeleted.deleteInk, 0) << "레코드 삭제 is offered on a deleted contact";
+  EXPECT_GT(onDeleted.restoreInk, 30) << "레코드 복구 is grey on a deleted contact";
 }
 
 TEST_F(SampleFormOnDisplay, ClicksBehindAMessageBoxBringNoSecondBox) {

@@ -4,9 +4,9 @@
 // it is chosen), 텍스트로 내보내기 into comma-separated text there, each
 // saying where the file went once it is written, 인쇄 with OK in the print
 // dialog prints every person on a sheet of their own, and 주소록 보고서 shows
-// the address book report over the form; 이름순으로 보기 shows the first
-// person by name; 엑셀에서 가져오기 reads the workbook back and shows its
-// people over the form.
+// the address book report over the form (Esc goes back to the form);
+// 이름순으로 보기 shows the first person by name; 엑셀에서 가져오기 reads the
+// workbook back and shows its people over the form.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -183,6 +183,36 @@ TEST_F(SampleMenuOnDisplay, TheMenuOpensTheReportWhoseWholePageTurns) {
   settle(area);
   writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_report_page2_on_display.png");
   EXPECT_GT(share(0x808080), 0.2) << "still the whole page";
+  EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
+  closedByAltF4();
+}
+
+// Esc on the report goes back to the form it was opened over, as Esc on
+// the query's grid does: the report's white page gives way to the form's
+// ground again.
+TEST_F(SampleMenuOnDisplay, EscOnTheReportGoesBackToTheForm) {
+  if (!qoplat::testkit::PrintServer::installed()) GTEST_SKIP() << "cupsd is not installed";
+  qoplat::testkit::PrintServer printers;
+  ::Window main = startedWithPrinter(printers);
+  ASSERT_NE(main, 0u);
+  const RECT area = screenRect(main);
+  const RECT middle{area.left + 40, area.top + 120, area.right - 40, area.bottom - 80};
+  auto white = [&] {
+    std::vector<uint32_t> shot = person->grab(middle);
+    size_t n = 0;
+    for (uint32_t p : shot) n += (p & 0xFFFFFF) == 0xFFFFFF;
+    return shot.empty() ? 0.0 : static_cast<double>(n) / static_cast<double>(shot.size());
+  };
+  const double formWhite = white();
+  ASSERT_LT(formWhite, 0.5);
+  chooseFromMenu(area, 3);
+  ASSERT_TRUE(waitFor([&] { return white() > 0.8; }, 20000)) << stderrText();
+  settle(area);
+  person->tap(XK_Escape);
+  ASSERT_TRUE(waitFor([&] { return white() < 0.5; }, 10000)) << "the report stayed";
+  settle(area);
+  writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_report_left_with_esc.png");
+  EXPECT_NEAR(white(), formWhite, 0.02) << "not the form as it was";
   EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
   closedByAltF4();
 }

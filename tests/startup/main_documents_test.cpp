@@ -4,7 +4,10 @@
 // decides whether the run goes on.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -488,6 +491,44 @@ TEST_F(MainDocuments, MenuStatesFollowTheFormAndThePreview) {
   EXPECT_EQ(previewButtons, (std::vector<std::pair<int, bool>>{{2, true}, {3, true}, {4, true}, {5, true}}));
   EXPECT_TRUE(previewChecked);
   EXPECT_EQ(afterBack, (std::vector<std::string>{"서류(&F)", "편집(&E)", "자료(&R)", "그밖에(&O)"}));
+}
+
+// 레코드 삭제 and 레코드 복구 are offered when the form allows changes
+// (DOC_QUERYAVAIL 20 and 21) and the record with the focus would change:
+// a record that is not deleted can only be deleted, a deleted one only
+// brought back.
+TEST_F(MainDocuments, TheRecordItemsFollowWhetherTheyWouldChangeTheRecord) {
+  const struct {
+    LRESULT allowed;
+    bool deletable, restorable;
+    bool deleteGrayed, restoreGrayed;
+  } cases[] = {
+      {1, true, false, false, true},
+      {1, false, true, true, false},
+      {0, true, true, true, true},
+  };
+  std::vector<std::pair<bool, bool>> seen;
+  std::vector<std::function<void(HWND)>> steps;
+  for (const auto& c : cases) {
+    steps.push_back([&, c](HWND main) {
+      view()->available = {{20, c.allowed}, {21, c.allowed}};
+      view()->deletable = c.deletable;
+      view()->restorable = c.restorable;
+      qoplat::win::trackMenuBarItem(main, 2);  // 자료
+      ui.whenWaiting([&, main] {
+        HMENU records = GetSubMenu(GetMenu(main), 2);
+        seen.emplace_back((GetMenuState(records, 32784, MF_BYCOMMAND) & MF_GRAYED) != 0,
+                          (GetMenuState(records, 32785, MF_BYCOMMAND) & MF_GRAYED) != 0);
+        ui.pressKey(VK_ESCAPE);
+        ui.pressKey(VK_ESCAPE);
+      });
+    });
+  }
+  EXPECT_EQ(run(steps), 0);
+  ASSERT_EQ(seen.size(), std::size(cases));
+  for (size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i], std::make_pair(cases[i].deleteGrayed, cases[i].restoreGrayed)) << "case " << i;
+  }
 }
 
 // A rich-text document shows the edit pop-up, each item enabled as its view

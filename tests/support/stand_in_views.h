@@ -45,6 +45,7 @@ class StandInView : public cView {
   long entries() const override { return table ? 42 : 0; }
   HMENU menuHandle() const override { return ownMenu; }
   void deleteRow(int row) override { deletedRows.push_back(row); }
+  bool rowChangeable(int deleteFlag) const override { return deleteFlag ? deletable : restorable; }
 
   // What the view answers and what reached it.
   std::string name;
@@ -57,6 +58,8 @@ class StandInView : public cView {
   int previewEnters = 0;
   int previewLeaves = 0;
   std::vector<int> deletedRows;  // deleteRow's arguments
+  bool deletable = true;          // rowChangeable's answers
+  bool restorable = true;
   long recordAtOpen = 0;
   int32_t currentOnlyAtOpen = 0;  // the request's current-record-only switch
   int32_t reportFlagAtOpen = 0;   // the request's start-step flag (a report's menus)

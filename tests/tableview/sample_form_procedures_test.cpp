@@ -2,23 +2,30 @@
 // keeps its first letter in the field the report groups by, and the
 // menu's text export writes the whole address book as comma-separated
 // text that Python's csv reads back value for value, and its workbook
-// export, chosen again after a change, writes the book as it is then.
+// export, chosen again after a change, writes the book as it is then; the
+// orders and selections the menu offers, what the status bar says of
+// each field, and when deleting and bringing back a record are offered.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "controls/frame.h"
 #include "core/messages.h"
 #include "platform/text/cp949.h"
 #include "platform/window/keys.h"
 #include "platform/window/window.h"
 #include "services/app_info.h"
+#include "shell/doc_functions.h"
+#include "shell/wnd.h"
 #include "storage/records/table_records.h"
 #include "storage/tables/field_values.h"
+#include "tableview/table_view.h"
 #include "tests/support/pdf_text.h"
 #include "tests/tableview/sample_start_form_fixture.h"
 #include "tools/sample_app/sample_application.h"
@@ -80,6 +87,8 @@ class SampleTextExport : public SampleFormProcedures {};
 class SampleWorkbookExport : public SampleFormProcedures {};
 class SampleOrderMenu : public SampleFormProcedures {};
 class SampleWorkbookImport : public SampleFormProcedures {};
+class SampleStatusTexts : public SampleFormProcedures {};
+class SampleRecordCommands : public SampleFormProcedures {};
 
 // A Korean name's first letter is its first two bytes; a Latin one's its
 // first byte. The name is typed over the old one and written when the
@@ -236,6 +245,127 @@ TEST_F(SampleOrderMenu, PeopleAreSortedNarrowedToTheCompaniesAndShownAllAgain) {
     EXPECT_EQ(number, n);
   }
   EXPECT_EQ(shownName(), samplePerson(form->curRno() + 1).name);
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+}
+
+// 회사만 보기 and 모두 보기 chosen while the form stands on a person down
+// the book. A selection starts at its first record, so the form shows the
+// first company; its release keeps the record the table stood on, so the
+// form shows the company it showed, at that company's place among
+// everyone, not the person whose place number it had. The contacts under
+// it are that person's.
+TEST_F(SampleOrderMenu, ASelectionShowsItsFirstPersonAndItsReleaseKeepsThePersonShown) {
+  cFormView* form = openStartForm();
+  ASSERT_NE(form, nullptr) << message();
+  HWND nameEdit = form->root->findChild("Field2")->window;
+  cTableView* contacts = contactsGrid(form);
+  ASSERT_NE(contacts, nullptr);
+  std::vector<int> companies;
+  for (int n = 1; n <= kSamplePeople; ++n)
+    if (samplePerson(n).company) companies.push_back(n);
+  const int standingOn = 20;  // among the companies: person companies[20]
+  const struct {
+    UINT entry;
+    long standingOn;  // the position the form stands on when it is chosen
+    int shownPerson;  // the person's number shown after it, at number - 1 or first
+    long position;
+    long entries;
+  } cases[] = {
+      {kCompaniesEntry, standingOn, companies.front(), 0, static_cast<long>(companies.size())},
+      {kEveryoneEntry, standingOn, companies.at(standingOn), companies.at(standingOn) - 1, kSamplePeople},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    ASSERT_EQ(SendMessageA(form->wnd(), DOC_MOVERECORD, 0, c.standingOn), 1);
+    ui.runUntilIdle();
+    ASSERT_EQ(form->curRno(), c.standingOn);
+    chooseFromMenu(form, c.entry);
+    EXPECT_EQ(address.entries(), c.entries);
+    EXPECT_EQ(form->curRno(), c.position);
+    char shown[64] = {};
+    GetWindowTextA(nameEdit, shown, sizeof shown);
+    EXPECT_EQ(std::string(shown), samplePerson(c.shownPerson).name);
+    EXPECT_EQ(peopleShown(contacts), std::vector<int>(kSampleContactsPerPerson, c.shownPerson));
+  }
+  EXPECT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/sample_form_everyone_again.png"));
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+}
+
+// A person who goes through the form with Tab reads in the status bar
+// what each field, choice and contacts column is for: the fields' comments
+// of the two tables, the descriptions of the choices and of the contacts
+// (a grid says its column's comment once the column changes: the last Tab
+// goes on to the next row's first column).
+TEST_F(SampleStatusTexts, EachStopOfTheTabOrderSaysWhatItIsFor) {
+  cFormView* form = openStartForm();
+  ASSERT_NE(form, nullptr) << message();
+  const char* const said[] = {
+      "사람마다 다른 번호: 연락 기록이 이 번호로 사람에 이어집니다.",
+      "이름: 보고서는 이름의 첫 글자로 묶습니다.",
+      "전화번호 (보기: 010-1234-5678)",
+      "주소: 비워 두면 이름으로 채웁니다.",
+      "생일 (보기: 1990.05.17)",
+      "결혼한 사람이면 표시합니다.",
+      "회사이면 표시합니다 (아니면 개인).",
+      "이 사람과 연락한 기록: Tab으로 칸을 옮기고 Ctrl+Tab으로 나갑니다.",
+      "연락한 날 (보기: 2024.03.05)",
+      "연락한 방법: 목록에서 고릅니다 (Alt+↓).",
+      "연락한 내용",
+      "연락한 사람의 번호",
+  };
+  ui.click(form->root->findChild("Field1")->window, 5, 5);
+  ui.runUntilIdle();
+  for (const char* text : said) {
+    SCOPED_TRACE(text);
+    ASSERT_FALSE(comments.empty());
+    EXPECT_EQ(comments.back(), text);
+    if (std::string(text) == "주소: 비워 두면 이름으로 채웁니다.") {
+      EXPECT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/sample_form_status_text.png"));
+    }
+    ui.pressKey(VK_TAB);
+    ui.runUntilIdle();
+  }
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+}
+
+// 레코드 삭제 and 레코드 복구 of the main window's 자료 menu are offered
+// only where they would change something, for the record of the place
+// with the focus: the person while a field has it, the contact row while
+// the contacts grid has it.
+TEST_F(SampleRecordCommands, DeleteAndBringBackAreOfferedOnlyWhereTheyWouldChangeSomething) {
+  cFormView* form = openStartForm();
+  ASSERT_NE(form, nullptr) << message();
+  cTableView* contacts = contactsGrid(form);
+  ASSERT_NE(contacts, nullptr);
+  const cWnd* document = DocWndClass(frameWindow);
+  ASSERT_NE(document, nullptr);
+  auto offered = [&] { return std::vector<bool>{document->rowChangeable(1), document->rowChangeable(0)}; };
+  auto focusName = [&] {
+    ui.click(form->root->findChild("Field2")->window, 5, 5);
+    ui.runUntilIdle();
+  };
+  auto focusContact = [&] {
+    ui.click(contacts->wnd(), cTableView::kSelectorCx + contacts->layout()->x(3) + 6, contacts->painter.rowTop(0) + 4);
+    ui.runUntilIdle();
+  };
+  const struct {
+    const char* step;
+    std::function<void()> run;
+    std::vector<bool> deleteAndBack;
+  } steps[] = {
+      {"a person", focusName, {true, false}},
+      {"their first contact", focusContact, {true, false}},
+      {"the contact deleted", [&] { frameGet(frameWindow)->deleteRow(1); }, {false, true}},
+      {"the person again", focusName, {true, false}},
+      {"the deleted contact again", focusContact, {false, true}},
+      {"the contact brought back", [&] { frameGet(frameWindow)->deleteRow(0); }, {true, false}},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    s.run();
+    ui.runUntilIdle();
+    EXPECT_EQ(offered(), s.deleteAndBack);
+  }
   EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
 }
 

@@ -103,10 +103,14 @@ int writeSampleStartForm(const char* folder) {
   // function such as setCheck would not do for this: the print preview
   // refuses those, and its pages would show the choice of the record the
   // preview was entered from.
-  const char* boxes[][2] = {{"기혼", kSampleMarriedProc}, {kSampleCompanyBox, kSampleSortProc}};
+  // Each object says in the status bar what it is for while it has the
+  // focus, as the fields do by their comments.
+  const char* boxes[][3] = {{"기혼", kSampleMarriedProc, "결혼한 사람이면 표시합니다."},
+                            {kSampleCompanyBox, kSampleSortProc, "회사이면 표시합니다 (아니면 개인)."}};
   for (int i = 0; i < 2; ++i) {
     cUserItem* box = newItem(ITEM_CHECKBOX, *root);
     box->caption = boxes[i][0];
+    box->description = boxes[i][2];
     if (i == 1) box->setName(kSampleCompanyBox);
     box->setSource(boxes[i][0]);
     box->dataType = TYPE_STR;
@@ -121,6 +125,7 @@ int writeSampleStartForm(const char* folder) {
   // which keeps Tab for its own cells; Ctrl+Tab leaves it for the buttons.
   cUserItem* contacts = newItem(ITEM_CHILDTABLE, *root);
   contacts->setSource("CONTACT.YB");
+  contacts->description = "이 사람과 연락한 기록: Tab으로 칸을 옮기고 Ctrl+Tab으로 나갑니다.";
   contacts->rect = {kLeft, 200, kWidth - 20, kHeight - 20};
   contacts->setColorBFT(0x808080, 0xFFFFFF, 0);
   contacts->setBorder(BORDER_SINGLE);
@@ -132,6 +137,7 @@ int writeSampleStartForm(const char* folder) {
 
   cUserItem* button = newItem(ITEM_BUTTON, *root);
   button->caption = "찾기";
+  button->description = "정해 둔 이름의 사람을 찾아 보여 줍니다.";
   button->rect = {kWidth - 120, kTop, kWidth - 20, kTop + 28};
   button->setColorBFT(0, 0xC0C0C0, 0);
   button->eventSetAction(EVENT_CLICK, "Macro", kSampleFindMacro);
@@ -141,6 +147,7 @@ int writeSampleStartForm(const char* folder) {
   cUserItem* menuButton = newItem(ITEM_BUTTON, *root);
   menuButton->caption = kSampleMenuButton;
   menuButton->setName(kSampleMenuButton);
+  menuButton->description = "인쇄, 보고서, 내보내기와 가져오기, 보는 순서를 고릅니다.";
   menuButton->rect = {kWidth - 120, kTop + 36, kWidth - 20, kTop + 64};
   menuButton->setColorBFT(0, 0xC0C0C0, 0);
   menuButton->eventSetAction(EVENT_CLICK, "menuPopUp", kSampleMenu);
@@ -149,6 +156,7 @@ int writeSampleStartForm(const char* folder) {
   // Under that: the button that opens the menu of queries.
   cUserItem* queries = newItem(ITEM_BUTTON, *root);
   queries->caption = kSampleQueryMenu;
+  queries->description = "사람마다 연락한 횟수를 봅니다.";
   queries->rect = {kWidth - 120, kTop + 72, kWidth - 20, kTop + 100};
   queries->setColorBFT(0, 0xC0C0C0, 0);
   queries->eventSetAction(EVENT_CLICK, "menuPopUp", kSampleQueryMenu);

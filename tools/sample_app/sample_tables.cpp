@@ -26,6 +26,9 @@ struct FieldDef {
   uint16_t type;
   uint16_t width;
   uint16_t flags;
+  // What the status bar says while the field has the focus (the grid and
+  // the form show it); without one a grid names the value's type.
+  const char* comment = "";
   // A lookup list: the table and the fields it shows.
   const char* lookupTable = nullptr;
   const char* lookupFields = nullptr;
@@ -46,6 +49,7 @@ int writeTable(const std::string& path, const std::vector<FieldDef>& defs, int c
     f->type = s.type;
     f->width = s.width;
     f->flags = s.flags;
+    f->comment = s.comment;
     if (s.lookupTable) {
       f->lookup.setText(0, s.lookupTable);
       f->lookup.setText(1, s.lookupFields);
@@ -101,14 +105,14 @@ std::string kindRuleMessage() {
 
 int writeSampleAddressTable(const char* folder) {
   const std::vector<FieldDef> fields = {
-      {"번호", TYPE_INT, 0, FLD_PRIMARY},
-      {"이름", TYPE_STR, 20, FLD_INDEX},
-      {"전화", TYPE_STR, 16, 0},
-      {"주소", TYPE_STR, 60, 0},
-      {"생일", TYPE_DATE, 0, 0},
-      {kSampleMarriedField, TYPE_STR, 2, 0},
-      {kSampleSortField, TYPE_STR, 4, 0},
-      {kSampleInitialField, TYPE_STR, 2, 0},
+      {"번호", TYPE_INT, 0, FLD_PRIMARY, "사람마다 다른 번호: 연락 기록이 이 번호로 사람에 이어집니다."},
+      {"이름", TYPE_STR, 20, FLD_INDEX, "이름: 보고서는 이름의 첫 글자로 묶습니다."},
+      {"전화", TYPE_STR, 16, 0, "전화번호 (보기: 010-1234-5678)"},
+      {"주소", TYPE_STR, 60, 0, "주소: 비워 두면 이름으로 채웁니다."},
+      {"생일", TYPE_DATE, 0, 0, "생일 (보기: 1990.05.17)"},
+      {kSampleMarriedField, TYPE_STR, 2, 0, "결혼했으면 \"예\""},
+      {kSampleSortField, TYPE_STR, 4, 0, "\"개인\" 또는 \"회사\""},
+      {kSampleInitialField, TYPE_STR, 2, 0, "이름의 첫 글자 (이름을 쓰면 저절로 바뀝니다)"},
   };
   return writeTable(sampleFilePath(folder, "ADDRESS.YB"), fields, kSamplePeople, [](cTable& t, char* r, int i) {
     SamplePerson p = samplePerson(i + 1);
@@ -125,10 +129,11 @@ int writeSampleAddressTable(const char* folder) {
 
 int writeSampleContactTable(const char* folder) {
   const std::vector<FieldDef> fields = {
-      {"번호", TYPE_INT, 0, FLD_INDEX},
-      {"일자", TYPE_DATE, 0, 0},
-      {"종류", TYPE_STR, 10, 0, "KINDS.YB", "종류;설명", kindRule(), kindRuleMessage()},
-      {"내용", TYPE_STR, 40, 0},
+      {"번호", TYPE_INT, 0, FLD_INDEX, "연락한 사람의 번호"},
+      {"일자", TYPE_DATE, 0, 0, "연락한 날 (보기: 2024.03.05)"},
+      {"종류", TYPE_STR, 10, 0, "연락한 방법: 목록에서 고릅니다 (Alt+↓).", "KINDS.YB", "종류;설명", kindRule(),
+       kindRuleMessage()},
+      {"내용", TYPE_STR, 40, 0, "연락한 내용"},
   };
   std::string path = sampleFilePath(folder, "CONTACT.YB");
   int written = writeTable(path, fields, kSamplePeople * kSampleContactsPerPerson,
