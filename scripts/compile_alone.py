@@ -14,9 +14,10 @@ database yet).
 
 A header takes the flags of its own .cpp, or of a source that includes it
 (the macros a target defines for its files are there for them), or else of
-a source in its folder or the nearest folder above that has one. A source
-missing from the database (built only with an option this build does not
-have) takes them the same way; one with nothing near it is named as skipped.
+a source in its folder or the nearest folder above that has one; one with
+nothing near it is named as skipped. A source missing from the database is
+built only with an option this build does not have (the fuzzers' entry
+points need libFuzzer and a macro of their own), and is named as skipped.
 
 Usage: taskset -c <cores> scripts/compile_alone.py [-j N] [--build DIR]
            [--headers | --sources] [PATH ...]
@@ -186,7 +187,7 @@ def compile_one(job):
 def run(kind, paths, flags, by_folder, included_by, jobs, log_dir):
     work, skipped = [], []
     for path in paths:
-        found = flags_near(path, flags, by_folder, included_by)
+        found = flags_near(path, flags, by_folder, included_by) if kind == "header" else flags.get(path)
         if found is None:
             skipped.append(path)
             continue
@@ -200,7 +201,7 @@ def run(kind, paths, flags, by_folder, included_by, jobs, log_dir):
                 print(f"FAILED {path}\n    {first_error}", flush=True)
     seconds = time.monotonic() - start
     print(f"{kind}s: {len(work)} compiled alone in {seconds:.0f} s, {len(failed)} failed"
-          + (f", {len(skipped)} skipped (no target near): {' '.join(skipped)}" if skipped else ""),
+          + (f", {len(skipped)} skipped (no target's flags): {' '.join(skipped)}" if skipped else ""),
           flush=True)
     return failed
 
