@@ -9,8 +9,8 @@ change or someone includes it elsewhere. Here each header is its own unit
 (a unit of one line, `#include "that.h"`) and each source is compiled alone,
 with -fsyntax-only and the flags of its own target, taken from the
 compilation database of a build configured without units and without the
-precompiled headers (the build folder is configured so when it has no
-database yet).
+precompiled headers (the build folder is configured so at every run, which
+also brings in files added since).
 
 A header takes the flags of its own .cpp, or of a source that includes it
 (the macros a target defines for its files are there for them), or else of
@@ -32,8 +32,8 @@ import json
 import os
 import shlex
 import subprocess
-import sys
 import re
+import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -56,7 +56,7 @@ def tree_files():
         rel = os.path.relpath(folder, ROOT)
         dirs[:] = sorted(d for d in dirs
                          if not (rel == "." and d.startswith(SKIPPED_TOP))
-                         and os.path.join(rel, d).lstrip("./") not in SKIPPED_FOLDERS)
+                         and os.path.normpath(os.path.join(rel, d)) not in SKIPPED_FOLDERS)
         for name in sorted(files):
             path = os.path.normpath(os.path.join(rel, name))
             if name.endswith(".h"):
@@ -67,13 +67,9 @@ def tree_files():
 
 
 def configure(build):
-    database = os.path.join(build, "compile_commands.json")
-    if os.path.exists(database):
-        return database
-    print(f"Configuring {build} without units", flush=True)
     subprocess.run(["cmake", "-S", ROOT, "-B", build] + CONFIGURE_OPTIONS,
                    check=True, stdout=subprocess.DEVNULL)
-    return database
+    return os.path.join(build, "compile_commands.json")
 
 
 def syntax_only(command):
@@ -154,7 +150,7 @@ def by_folder_index(flags):
     their own."""
     index = {}
     for path in sorted(flags):
-        index[os.path.dirname(path)] = index.get(os.path.dirname(path), path)
+        index.setdefault(os.path.dirname(path), path)
     for path in sorted(flags):
         folder = os.path.dirname(os.path.dirname(path))
         while folder:
@@ -181,7 +177,8 @@ def compile_one(job):
     with open(log, "w") as f:
         f.write(" ".join(shlex.quote(a) for a in command) + "\n" + result.stderr)
     errors = [line for line in result.stderr.splitlines() if ": error: " in line or ": fatal error: " in line]
-    return path, False, errors[0] if errors else result.stderr.strip().splitlines()[-1:]
+    last = result.stderr.strip().splitlines()[-1:] or [f"exit status {result.returncode}"]
+    return path, False, errors[0] if errors else last[0]
 
 
 def run(kind, paths, flags, by_folder, included_by, jobs, log_dir):
