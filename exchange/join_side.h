@@ -13,7 +13,6 @@
 
 #include "core/page_vector.h"
 #include "exchange/join_keys.h"
-#include "platform/files/file_api.h"
 
 class cArrayInt;
 class cTable;

@@ -14,7 +14,6 @@
 #include <cstdint>
 
 #include "core/cstring.h"
-#include "core/linked_list.h"
 #include "forms/form_actions.h"
 #include "forms/form_binding.h"
 #include "forms/form_controls.h"

@@ -8,7 +8,9 @@
 #include "core/str_functions.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/listbox.h"
+#include "platform/gdi/gdi.h"
 #include "platform/window/paint.h"
+#include "platform/window/window.h"
 #include "services/app_info.h"
 #include "shell/control_wrappers.h"
 

@@ -6,6 +6,7 @@
 // every statement.
 #pragma once
 
+#include <cstddef>
 #include <new>
 #include <utility>
 #include <vector>

@@ -7,6 +7,7 @@
 
 #include "platform/controls/combobox.h"
 #include "platform/controls/listbox.h"
+#include "platform/window/window.h"
 
 namespace qoplat::controls {
 

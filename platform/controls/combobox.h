@@ -5,7 +5,6 @@
 #pragma once
 
 #include "platform/controls/dialog_codes.h"
-#include "platform/window/window.h"
 
 #define CBS_SIMPLE 0x0001L
 #define CBS_DROPDOWN 0x0002L

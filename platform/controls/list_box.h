@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/controls/listbox.h"
+#include "platform/window/window.h"
 
 namespace qoplat::controls {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/controls/dialog_codes.h"
-#include "platform/window/window.h"
+#include "platform/window/window_styles.h"
 
 #define LBS_NOTIFY 0x0001L
 #define LBS_SORT 0x0002L

@@ -8,7 +8,6 @@
 #include "core/file_name.h"
 #include "core/memory.h"
 #include "core/value_arrays.h"
-#include "platform/files/file_api.h"
 
 class cTable;
 

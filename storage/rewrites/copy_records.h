@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/file_api.h"
 
 class cTable;
 

@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "core/memory.h"
-#include "platform/files/file_api.h"
 #include "storage/tables/record_field_flags.h"
 
 class cTable;

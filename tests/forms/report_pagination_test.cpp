@@ -18,6 +18,7 @@
 #include "forms/report_pages.h"
 #include "forms/user_item.h"
 #include "platform/files/write_faults.h"
+#include "services/progress.h"
 #include "storage/records/table_records.h"
 #include "storage/sorting/sort_definition.h"
 #include "tests/forms/report_sales_fixture.h"

@@ -17,6 +17,7 @@ namespace {
 
 using qoplat::testkit::InputMethodServer;
 using qoplat::testkit::KoreanInput;
+using qotest::kNameField;
 using qotest::SampleOnDisplay;
 using qotest::waitFor;
 

@@ -4,10 +4,13 @@
 // pointer (XTest) and a view of the screen.
 #pragma once
 
+// GoogleTest before Xlib: Xlib's macros (None, Bool) would rename
+// GoogleTest's own types.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

@@ -4,6 +4,10 @@
 // started while the first copy is still on its logo, it waits for the
 // first copy's window, brings it forward and ends with -1 too. A program
 // whose makers allow several copies runs twice.
+
+// GoogleTest before Xlib, whose None and Bool would rename its types.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 

@@ -3,6 +3,10 @@
 // still shows the old one; the other's edit, started on the old value, is
 // refused with the lock's message and the stored number is shown, so that
 // nothing the first saved is put back by a later save of the second.
+
+// GoogleTest before Xlib, whose None and Bool would rename its types.
+#include <gtest/gtest.h>
+
 #include <X11/keysym.h>
 
 #include <algorithm>

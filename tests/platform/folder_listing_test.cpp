@@ -14,6 +14,7 @@
 
 #include "platform/files/file_api.h"
 #include "platform/files/host_path.h"
+#include "platform/system/last_error.h"
 #include "platform/testkit/temp_folder.h"
 
 namespace {

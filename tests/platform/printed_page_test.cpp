@@ -13,6 +13,8 @@
 
 #include "platform/gdi/dc_cairo.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/text.h"
+#include "platform/print/printer_types.h"
 #include "platform/testkit/temp_folder.h"
 #include "tests/support/pdf_text.h"
 

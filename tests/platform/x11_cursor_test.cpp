@@ -1,10 +1,13 @@
 // The pointer's shape over our windows on a real X server: the wait cursor
 // of a program that is starting, and the desktop's own cursors once the
 // program waits for the person.
+
+// GoogleTest before Xlib, whose None and Bool would rename its types.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/Xfixes.h>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>

@@ -2,9 +2,12 @@
 // as a square of two by two screen pixels, windows are placed and sized in
 // screen pixels twice as far and as large, and the pointer's screen pixels
 // come back as the drawing's. On an ordinary screen nothing changes.
+
+// GoogleTest before Xlib, whose None and Bool would rename its types.
+#include <gtest/gtest.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>

@@ -1,13 +1,16 @@
 // Our windows on a real X server: shown as the headless kit draws them,
 // driven by a person through XTest, moved, sized and closed by what a
 // window manager sends.
+
+// GoogleTest before Xlib, whose None and Bool would rename its types.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <X11/extensions/XShm.h>
 #include <cairo.h>
-#include <gtest/gtest.h>
 
 #include <unistd.h>
 

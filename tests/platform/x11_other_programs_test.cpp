@@ -4,9 +4,12 @@
 // window system's lookup; each of our top-level windows names its class. A
 // program still starting marks itself as the one whose window is coming:
 // another copy waits for that window, and only one program has the mark.
+
+// GoogleTest before Xlib, whose None and Bool would rename its types.
+#include <gtest/gtest.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <gtest/gtest.h>
 
 #include <time.h>
 #include <unistd.h>

@@ -2,8 +2,11 @@
 // it has, only what came into sight is sent, and the screen shows the same
 // pixels as the window's surface however the scroll was cut (a part of the
 // window, a clip, a child over it, another program's window over it).
-#include <X11/Xlib.h>
+
+// GoogleTest before Xlib, whose None and Bool would rename its types.
 #include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,12 @@
 // Our windows under a real window manager (openbox), as a person's desktop
 // has one: maximising through it into its work area, message boxes over
 // their window.
+
+// GoogleTest before Xlib, whose None and Bool would rename its types.
+#include <gtest/gtest.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>

@@ -8,7 +8,8 @@
 #include <memory>
 
 #include "platform/testkit/x_server.h"
-#include "platform/window/backend.h"
+#include "platform/window/paint.h"
+#include "platform/window/window.h"
 #include "platform/x11/x11_start.h"
 #include "tests/support/case_time_limit.h"
 

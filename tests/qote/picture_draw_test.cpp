@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/gdi/gdi.h"
+#include "platform/window/paint.h"
 
 namespace {
 

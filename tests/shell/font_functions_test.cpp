@@ -4,6 +4,7 @@
 
 #include "platform/controls/combobox.h"
 #include "platform/controls/listbox.h"
+#include "platform/window/window.h"
 #include "platform/window/window_styles.h"
 #include "services/app_info.h"
 #include "shell/control_wrappers.h"

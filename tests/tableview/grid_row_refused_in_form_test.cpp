@@ -16,6 +16,7 @@
 #include "storage/records/table_records.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
+#include "tableview/column_layout.h"
 #include "tableview/grid_editor.h"
 #include "tableview/table_view.h"
 #include "tests/forms/form_table_fixture.h"
