@@ -62,11 +62,13 @@ bool loadProgram() {
     cFileName settingsFile(app->appFileName());
     settingsFile.changeExtension("INI");
     std::strncpy(state.settingsFile, settingsFile, sizeof state.settingsFile - 1);
+    // Named first: a damaged settings file is told in a box that bears
+    // the application's name, as every other box of the run does.
+    app->setAppName(state.program.title);
     readSettingsAtStart(state.settingsFile, &state.settings);
     app->setAliasPath(state.settings.aliases);
     app->setProjectStamp(state.program.projectStamp);
     app->setLineOut(state.settings.lineOut);
-    app->setAppName(state.program.title);
     if (!state.settings.workFolder.isBlank()) app->setWorkDir(qoWithSeparator(state.settings.workFolder));
     for (int i = state.globals->count() - 1; i >= 0; --i) state.globals->get(i)->alloc();
     read = bindDllFunctions(&state.settings.functions) != 0;

@@ -204,6 +204,26 @@ TEST_F(StartUp, FailuresShowTheirMessageAndEndWithMinusOne) {
   }
 }
 
+// A damaged settings file is told at start in a box under the
+// application's name, and the application starts all the same with the
+// program's own settings, leaving the file as it was.
+TEST_F(StartUp, ADamagedSettingsFileIsToldUnderTheApplicationsNameAndTheStartGoesOn) {
+  static const char bytes[] = "[Settings]\r\nLineOut=5\0\x7f";
+  const std::string damaged(bytes, sizeof bytes - 1);
+  folder.write(std::string(kAppName) + ".INI", damaged);
+  bool shown = false;
+  EXPECT_EQ(start(PackageContents(), [&](HWND main) {
+              shown = IsWindowVisible(main);
+              closeMainWindow(main);
+            }),
+            0);
+  EXPECT_TRUE(shown);
+  ASSERT_GE(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "서류 형식이 이상합니다.\n서류명 : " + (folder / kAppName) + ".INI");
+  EXPECT_EQ(boxes.shown()[0].caption, "주소록");
+  EXPECT_EQ(folder.read(std::string(kAppName) + ".INI"), damaged);
+}
+
 // An application on a read-only medium or share (nobody may write its
 // folder) starts and shows its start document: its temporary files go to
 // the user's private folder, and the folder itself is left as it was.
