@@ -2,6 +2,7 @@
 #include "app/qox_init.h"
 
 #include <cstring>
+#include <string>
 
 #include "app/config_sheet.h"
 #include "app/current_document.h"
@@ -25,7 +26,9 @@
 #include "platform/controls/common_controls.h"
 #include "platform/gdi/text.h"
 #include "platform/system/huge_pages.h"
+#include "platform/text/cp949.h"
 #include "platform/system/modules.h"
+#include "platform/files/private_folder.h"
 #include "platform/files/scratch_folder.h"
 #include "platform/ui/message_box.h"
 #include "platform/window/icons.h"
@@ -59,11 +62,13 @@ bool loadProgram() {
     cFileName settingsFile(app->appFileName());
     settingsFile.changeExtension("INI");
     std::strncpy(state.settingsFile, settingsFile, sizeof state.settingsFile - 1);
+    // Named first: a damaged settings file is told in a box that bears
+    // the application's name, as every other box of the run does.
+    app->setAppName(state.program.title);
     readSettingsAtStart(state.settingsFile, &state.settings);
     app->setAliasPath(state.settings.aliases);
     app->setProjectStamp(state.program.projectStamp);
     app->setLineOut(state.settings.lineOut);
-    app->setAppName(state.program.title);
     if (!state.settings.workFolder.isBlank()) app->setWorkDir(qoWithSeparator(state.settings.workFolder));
     for (int i = state.globals->count() - 1; i >= 0; --i) state.globals->get(i)->alloc();
     read = bindDllFunctions(&state.settings.functions) != 0;
@@ -77,10 +82,21 @@ bool loadProgram() {
 }
 
 // The folder "TEMP" in the application's folder becomes the folder of
-// temporary files.
+// temporary files. An application folder this user may not write to (a
+// read-only share, a medium, an installation of another user) keeps them
+// in the user's private folder instead, so that it can still be browsed.
 bool makeTempFolder() {
-  cString folder = qoWithSeparator(qoApp()->appDir()) + kTempFolderName;
+  const cString appFolder = qoWithSeparator(qoApp()->appDir());
+  cString folder = appFolder + kTempFolderName;
   bool usable = !qoIsFile(folder) && (qoIsDir(folder) || qoCreateDir(folder));
+  if (!usable && !qoplat::isWritableFolder(appFolder)) {
+    const std::string privateFolder = qoplat::privateTempFolder();
+    if (!privateFolder.empty()) {
+      qoErrorClear();
+      folder = qoplat::utf8ToCp949(privateFolder).c_str();
+      usable = true;
+    }
+  }
   if (!usable) {
     MessageBoxA(nullptr, kMsgCannotUseTempFolder, qoApp()->appName(), MB_ICONHAND | MB_OK);
     return false;

@@ -154,3 +154,7 @@ cString qoErrorGetMsg() {
 bool qoErrorPending() { return state().message.hasContent(); }
 
 bool qoErrorSuppressed() { return state().suppressed > 0; }
+
+void qoErrorShowFileFailure(HWND owner) {
+  if (!qoErrorSuppressed()) qoErrorShow(owner);
+}

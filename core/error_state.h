@@ -40,3 +40,9 @@ bool qoErrorPending();
 
 // True while recording is switched off by qoErrorStop.
 bool qoErrorSuppressed();
+
+// Shows a read or write failure the file layer met, as it shows each one
+// at once; but not while recording is switched off: the caller handles
+// the failure quietly, the failure's own message could not be recorded,
+// and a message still pending belongs to something else.
+void qoErrorShowFileFailure(HWND owner);

@@ -32,7 +32,7 @@ bool cFileText::fill(char allowedControl) {
   // The end of the file is no error here: read without the short-read message.
   if (!ReadFile(file, buffer, kBlockSize, &got, nullptr)) {
     qoErrorSetSystem(kMsgCannotReadFile);
-    qoErrorShow(nullptr);
+    qoErrorShowFileFailure(nullptr);
     got = 0;
   }
   buffer[got] = 0;

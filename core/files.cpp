@@ -139,7 +139,7 @@ DWORD qoRead(HFILE file, void* buffer, DWORD count) {
   DWORD done = 0;
   if (!ReadFile(file, buffer, count, &done, nullptr)) {
     qoErrorSetSystem(kMsgCannotReadFile);
-    qoErrorShow(QueryAppTopWindow());
+    qoErrorShowFileFailure(QueryAppTopWindow());
   } else if (done < count) {
     qoErrorSetMsg(kMsgCannotReadFile);
   }
@@ -155,7 +155,7 @@ int qoWrite(HFILE file, const void* data, DWORD count) {
   } else {
     return 1;
   }
-  qoErrorShow(QueryAppTopWindow());
+  qoErrorShowFileFailure(QueryAppTopWindow());
   return 0;
 }
 

@@ -30,7 +30,7 @@ void noteWriteFailure(DWORD error) {
 bool reportWriteFailure() {
   DWORD error = GetLastError();
   noteWriteFailure(error);
-  qoErrorShow(QueryAppTopWindow());
+  qoErrorShowFileFailure(QueryAppTopWindow());
   noteWriteFailure(error);
   return false;
 }
@@ -46,7 +46,7 @@ bool readWith(PositionedRead read, HFILE file, int64_t pos, void* buffer, int co
   DWORD done = 0;
   if (!read(file, pos, buffer, static_cast<DWORD>(count), &done)) {
     qoErrorSetSystem(kMsgCannotReadFile);
-    qoErrorShow(QueryAppTopWindow());
+    qoErrorShowFileFailure(QueryAppTopWindow());
     return false;
   }
   if (done == static_cast<DWORD>(count)) return true;
@@ -93,7 +93,7 @@ bool renameOver(const char* target, const char* source, bool durable) {
     if (durable && !qoplat::syncFolderOf(hostTo)) {
       qoErrorSetSystem(kMsgCannotWriteFile);
       qoErrorSetFile(target);
-      qoErrorShow(QueryAppTopWindow());
+      qoErrorShowFileFailure(QueryAppTopWindow());
     }
     return true;
   }

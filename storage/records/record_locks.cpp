@@ -12,6 +12,7 @@
 #include "platform/files/file_api.h"
 #include "storage/files/positioned_io.h"
 #include "storage/records/record.h"
+#include "storage/records/record_upkeep.h"
 #include "storage/records/table_records.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_format.h"
@@ -85,6 +86,10 @@ int cTableRecords::_ChangeRecordLock(long logical, bool lock) {
   if (logical < 0 || logical > count) return qoErrorSetMsg(kMsgRecordOutOfRange);
   long physical = owner.order().logicalIndex() ? owner.order().siPno(logical) : logical;
   if (physical < 0 || physical >= owner.entriesFile()) return 0;
+  // A table on a read-only medium is held open for reading only: its mark
+  // can never be written, and waiting for the counter lock such a handle
+  // cannot take would end in a timeout that blames another user.
+  if (refuseReadOnly(&owner)) return 0;
   // The whole-file lock, the record's mark and the count change together
   // under the counter lock, so two users cannot both take the record.
   // What is read under it comes from the file's pages through the mapping

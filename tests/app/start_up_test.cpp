@@ -3,7 +3,10 @@
 // loop runs until the window is closed, and every failure of start-up ends
 // the run with its message and -1.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "platform/controls/common_controls.h"
 #include "platform/controls/dialog.h"
 #include "platform/controls/status_bar.h"
+#include "platform/testkit/temp_folder.h"
 #include "platform/window/keys.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window.h"
@@ -27,6 +31,7 @@
 #include "storage/tables/table_name.h"
 #include "storage/tables/table_users.h"
 #include "tests/support/document_headers.h"
+#include "tests/support/read_only_mount.h"
 #include "tests/app/start_up_fixture.h"
 #include "tests/shell/window_names.h"
 
@@ -197,6 +202,65 @@ TEST_F(StartUp, FailuresShowTheirMessageAndEndWithMinusOne) {
     std::filesystem::remove(folder / "TEMP");
     installStartLibraries(nullptr);
   }
+}
+
+// A damaged settings file is told at start in a box under the
+// application's name, and the application starts all the same with the
+// program's own settings, leaving the file as it was.
+TEST_F(StartUp, ADamagedSettingsFileIsToldUnderTheApplicationsNameAndTheStartGoesOn) {
+  static const char bytes[] = "[Settings]\r\nLineOut=5\0\x7f";
+  const std::string damaged(bytes, sizeof bytes - 1);
+  folder.write(std::string(kAppName) + ".INI", damaged);
+  bool shown = false;
+  EXPECT_EQ(start(PackageContents(), [&](HWND main) {
+              shown = IsWindowVisible(main);
+              closeMainWindow(main);
+            }),
+            0);
+  EXPECT_TRUE(shown);
+  ASSERT_GE(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "서류 형식이 이상합니다.\n서류명 : " + (folder / kAppName) + ".INI");
+  EXPECT_EQ(boxes.shown()[0].caption, "주소록");
+  EXPECT_EQ(folder.read(std::string(kAppName) + ".INI"), damaged);
+}
+
+// An application on a read-only medium or share (nobody may write its
+// folder) starts and shows its start document: its temporary files go to
+// the user's private folder, and the folder itself is left as it was.
+TEST_F(StartUp, AnApplicationFolderNobodyMayWriteStartsWithTheUsersOwnTemporaryFolder) {
+  ASSERT_EQ(writeProgramPackage(folder.path(), kAppName, PackageContents()), 1);
+  qoplat::testkit::TempFolder user;
+  const std::string appFolder = folder.path(), cache = user / "cache/qo/tmp/";
+  // Each step's number is the child's exit code when it goes wrong.
+  pid_t child = fork();
+  if (child == 0) {
+    if (!qotest::mountReadOnlyHere(appFolder)) _exit(qotest::kNoReadOnlyMount);
+    user.holdUserFolders();
+    std::string temp;
+    bool shown = false;
+    if (run([&](HWND main) {
+          temp = qoApp()->tempDir();
+          shown = IsWindowVisible(main);
+          closeMainWindow(main);
+        }) != 0)
+      _exit(1);
+    if (!boxes.shown().empty()) {
+      std::fprintf(stderr, "box: %s\n", boxes.shown()[0].text.c_str());
+      _exit(2);
+    }
+    if (temp != cache) {
+      std::fprintf(stderr, "temporary folder: %s\n", temp.c_str());
+      _exit(3);
+    }
+    _exit(shown ? 0 : 4);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == qotest::kNoReadOnlyMount) GTEST_SKIP() << "no mount namespace for a read-only folder";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(folder.exists("TEMP"));
 }
 
 // A program that asks for the ODBC bridge at start has it loaded before its

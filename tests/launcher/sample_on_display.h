@@ -47,6 +47,7 @@
 #include "storage/tables/record_field_flags.h"
 #include "storage/tables/stored_records.h"
 #include "storage/tables/table.h"
+#include "tests/support/read_only_mount.h"
 #include "tests/support/sample_made_once.h"
 #include "tests/platform/screen_pictures.h"
 
@@ -587,6 +588,10 @@ class SampleOnDisplay : public testing::Test {
 
   // More of the application's environment, set before start().
   std::vector<std::pair<std::string, std::string>> environment;
+  // The application sees its folder read-only, as on a read-only medium or
+  // share (a mount of its own); set before start(). It ends at once with
+  // kNoReadOnlyMount where the system lets no user make one.
+  bool onReadOnlyMedium = false;
   // A PNG of a rectangle of the screen, to be looked at.
   void writeScreenPng(const RECT& area, const std::string& path) {
     writePixels(path, person->grab(area), area.right - area.left, area.bottom - area.top);
@@ -612,6 +617,7 @@ class SampleOnDisplay : public testing::Test {
     pid_t child = fork();
     if (child == 0) {
       if (!qoplat::testkit::endsWithTest(test, SIGTERM)) _exit(127);
+      if (onReadOnlyMedium && !mountReadOnlyHere(where)) _exit(kNoReadOnlyMount);
       setenv("DISPLAY", display.c_str(), 1);
       unsetenv("QO_HEADLESS");
       unsetenv("QO_MSGBOX_LOG");

@@ -2,11 +2,7 @@
 // opens and reads as anywhere else, and only the writes are refused. The
 // medium is the test's folder mounted again read-only, in a process of its
 // own with a mount namespace of its own.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -17,38 +13,13 @@
 #include "storage/records/paste_counters.h"
 #include "storage/records/table_records.h"
 #include "tests/storage/keyed_table_fixture.h"
+#include "tests/support/read_only_mount.h"
 
 namespace storage_test {
 namespace {
 
-constexpr int kNoReadOnlyMount = 77;
-
-bool writeProcFile(const char* name, const std::string& text) {
-  int fd = open(name, O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  close(fd);
-  return ok;
-}
-
-// Mounts the folder over itself read-only, seen by this process alone;
-// false where the system lets no user make a mount namespace.
-bool mountReadOnlyHere(const std::string& folder) {
-  uid_t uid = geteuid();
-  gid_t gid = getegid();
-  if (uid == 0) {
-    if (unshare(CLONE_NEWNS) != 0) return false;
-  } else {
-    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
-    writeProcFile("/proc/self/setgroups", "deny");
-    if (!writeProcFile("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1\n") ||
-        !writeProcFile("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1\n"))
-      return false;
-  }
-  return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-         mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
-         mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-}
+using qotest::kNoReadOnlyMount;
+using qotest::mountReadOnlyHere;
 
 class ReadOnlyMedium : public KeyedTable {};
 
@@ -75,6 +46,14 @@ TEST_F(ReadOnlyMedium, ATableOpensForReadingAndRefusesOnlyItsWrites) {
     if (t.records().recAppend(changed.data(), 1, 0, &counters, nullptr) || head() != "이 서류는 읽기 전용 상태입니다.")
       return 5;
     if (t.records().recDelete(0) || head() != "이 서류는 읽기 전용 상태입니다.") return 6;
+    // A record lock, which would mark the record in the file, is refused
+    // at once with the same word, not after waiting for a lock that a
+    // handle open for reading can never take.
+    qoErrorClear();
+    if (t.records().recLock(0) || head() != "이 서류는 읽기 전용 상태입니다.") {
+      std::fprintf(stderr, "lock: %s\n", message().c_str());
+      return 7;
+    }
     t.close();
     return 0;
   });

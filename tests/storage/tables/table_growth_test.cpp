@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/error_state.h"
 #include "platform/files/write_faults.h"
 #include "platform/testkit/message_boxes.h"
 #include "storage/records/paste_counters.h"
@@ -193,6 +194,36 @@ TEST_F(TableGrowth, AFullDiskAtAnyWriteOfAGrowingAppendLeavesNoHalfRoom) {
   EXPECT_TRUE(refused);
   EXPECT_TRUE(wentInWithoutRoom);
   EXPECT_TRUE(grew);
+}
+
+// The room ahead is the append's own business: when the disk has none
+// for it, the append that went in says nothing, and above all does not
+// show a message that was pending from something else (a date a form
+// checked while it drew) as if the save had failed for it.
+TEST_F(TableGrowth, AnAppendThatFindsNoRoomAheadShowsNoBox) {
+  makeKeyed(records(2));
+  table.close();
+  const char* files[] = {"t.yb", "t.FX", "t.F1"};
+  std::vector<std::vector<unsigned char>> start;
+  for (const char* f : files) start.push_back(bytes(f));
+  bool met = false;
+  for (int point = 1; point < 40 && !met; ++point) {
+    for (size_t i = 0; i < start.size(); ++i) writeBytes(files[i], start[i]);
+    ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+    qoplat::testkit::MessageBoxRecorder boxes;
+    qoErrorSetMsg("날짜값은 음수를 사용할 수 없습니다.");
+    qoplat::armWriteFault(point, qoplat::WriteFault::DiskFull);
+    int ok = append(2);
+    qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+    met = ok && length() == recordsEnd(3);
+    if (met) {
+      EXPECT_TRUE(boxes.shown().empty()) << "full from write " << point << ": " << boxes.shown()[0].text;
+      EXPECT_EQ(stored(2)[5], 'k');
+    }
+    qoErrorClear();
+    table.close();
+  }
+  EXPECT_TRUE(met) << "no write point where the record went in and its room did not";
 }
 
 }  // namespace
