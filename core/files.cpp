@@ -63,6 +63,11 @@ bool fullFileName(const char* name, char (&full)[QO_MAX_PATH], cString& wanted) 
   return full[0] && wanted.hasContent();
 }
 
+void fileNotFound(const char* name) {
+  errSetMsg(kMsgFileNotFound, QO_ERRNO_NO_FILE);
+  qoErrorSetFile(name);
+}
+
 }  // namespace
 
 bool qoFindFile(const char* name, WIN32_FIND_DATAA& found) {
@@ -78,10 +83,7 @@ bool qoFindFile(const char* name, WIN32_FIND_DATAA& found) {
       FindClose(search);
     }
   }
-  if (!match) {
-    errSetMsg(kMsgFileNotFound, QO_ERRNO_NO_FILE);
-    qoErrorSetFile(name);
-  }
+  if (!match) fileNotFound(name);
   return match;
 }
 
@@ -183,13 +185,22 @@ int qoSetFileLength(HFILE file, int64_t length) {
 
 int qoIsFile(const char* name) {
   // The name as the disk has it (found ignoring case), when it is a file,
-  // answers at once; otherwise every name of the folder that matches it is
-  // looked at.
+  // answers at once, and so does a name that no name of its folder matches
+  // in any case, or whose folder is not there: finding it looked at every
+  // name there already (a second read of the folder was most of the time of
+  // a check for a missing file). Otherwise, where the name found is not a
+  // file, every name of the folder that matches it is looked at: another
+  // one may be.
   char full[QO_MAX_PATH] = {};
   cString wanted;
   if (fullFileName(name, full, wanted)) {
     DWORD attributes = GetFileAttributesA(full);
     if (attributes != INVALID_FILE_ATTRIBUTES && plainFileAttributes(attributes)) return 1;
+    DWORD why = attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_SUCCESS;
+    if (why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND) {
+      fileNotFound(name);
+      return 0;
+    }
   }
   WIN32_FIND_DATAA found;
   return qoFindFile(name, found) ? 1 : 0;

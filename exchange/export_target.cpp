@@ -10,6 +10,9 @@
 #include "storage/tables/table.h"
 
 namespace {
+// Bytes gathered before they are written. The buffer grows to this only
+// as an export writes that much: a small export (most are, and an import
+// writes its table through this too) holds only its own bytes.
 constexpr size_t kExportBufferBytes = 1024000;
 }
 
@@ -36,7 +39,6 @@ int cExportTarget::create(const char* name) {
     qoDeleteFile(name);
   }
   target = name;
-  buffer.reserve(kExportBufferBytes);
   // A file without a name, named only when whole: nothing is left behind
   // even when the process is killed part-way.
   cString resolved;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <ctime>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/file.h"
 #include "core/file_name.h"
 #include "platform/clock/clock.h"
+#include "platform/files/folder_listing.h"
 #include "platform/testkit/child_process.h"
 #include "platform/testkit/manual_clock.h"
 #include "platform/testkit/message_boxes.h"
@@ -100,6 +102,41 @@ TEST_F(CoreFiles, ExistenceIgnoresCaseAndFolders) {
   EXPECT_FALSE(qoIsDir(path("cust.yb").c_str()));
   EXPECT_EQ(cFileName("data:Cust.yb").size(), 10);
   EXPECT_EQ(cFileName("data:none.yb").size(), 0);
+}
+
+// Whether a name is a file is told from one read of its folder at most,
+// also while the folder keeps changing (no listing of it is kept then):
+// what finding the name ignoring case saw is the answer.
+TEST_F(CoreFiles, ExistenceIsToldFromOneReadOfTheFolder) {
+  struct Case {
+    const char* name;
+    bool exists;
+  } cases[] = {
+      {"cust.yb", true},          {"CUST.YB", true},        {"missing.yb", false},
+      {"DATA:Missing.YB", false}, {"gone\\cust.yb", false},
+  };
+  int changes = 0;
+  for (const Case& c : cases) {
+    dir.write("changed" + std::to_string(++changes), "");  // the folder changed a moment ago
+    qoErrorClear();
+    uint64_t reads = qoplat::folderReads();
+    EXPECT_EQ(qoIsFile(c.name) != 0, c.exists) << c.name;
+    EXPECT_LE(qoplat::folderReads() - reads, 1u) << c.name;
+    if (c.exists) continue;
+    EXPECT_EQ(std::string(qoErrorGetMsg()), std::string("서류를 찾을 수 없습니다.\n서류명 : ") + c.name);
+    EXPECT_EQ(errNo(), QO_ERRNO_NO_FILE);
+  }
+}
+
+// A case-sensitive disk may hold a folder and a file whose names differ
+// only in case: the file is found whichever of them the name meets first.
+TEST_F(CoreFiles, AFileIsFoundBesideAFolderOfItsNameInAnotherCase) {
+  ASSERT_EQ(mkdir(path("X.YB").c_str(), 0700), 0);
+  dir.write("x.yb", "1");
+  EXPECT_TRUE(qoIsFile("x.YB"));
+  EXPECT_TRUE(qoIsFile("DATA:X.yb"));
+  ASSERT_EQ(mkdir(path("Y.YB").c_str(), 0700), 0);
+  EXPECT_FALSE(qoIsFile("y.yb"));
 }
 
 TEST_F(CoreFiles, FileTimesAreLocalTimestamps) {
