@@ -119,7 +119,11 @@ TEST_P(KilledTestProgram, LeavesNoServerRunningAndNoFolderOfTheKit) {
 
   EXPECT_EQ(qotest::stillRunningAfter(started, 20000), "");
   EXPECT_EQ(qotest::stillThereAfter(folders, 20000), "");
-  // What is left after a failure goes here.
+  // What is left after a failure goes here: asked first, the database
+  // server takes its shared memory with it.
+  for (const ProcessSeen& p : started)
+    if (qotest::stillRunning(p)) kill(p.pid, SIGTERM);
+  qotest::stillRunningAfter(started, 10000);
   for (const ProcessSeen& p : started)
     if (qotest::stillRunning(p)) kill(p.pid, SIGKILL);
   std::error_code ignored;
