@@ -1,4 +1,5 @@
 // Exercised by tests/platform/killed_test_leftovers_test.cpp.
+// Exercised by tests/platform/x11_case_time_limit_test.cpp.
 #include "platform/testkit/ends_with_test.h"
 
 #include <errno.h>
