@@ -13,6 +13,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/testkit/ends_with_test.h"
 #include "platform/testkit/temp_folder.h"
 
 namespace qoplat::testkit {
@@ -35,6 +36,22 @@ std::string serverPrograms() {
   globfree(&found);
   return folder;
 }
+
+// The server runs on apart from its starter (its control program hands it
+// to the system): a test program that goes without stopping it has it
+// stopped at once, as stop() does, before its folder goes (ended, it may
+// stay a zombie a while before the system takes it).
+constexpr char kStopServer[] =
+    "pid=\n"
+    "{ read -r pid < \"$1/data/postmaster.pid\"; } 2>/dev/null\n"
+    "if [ -n \"$pid\" ] && [ \"$(cat /proc/$pid/comm 2>/dev/null)\" = postgres ]; then\n"
+    "  kill -QUIT \"$pid\"\n"
+    "  waited=0\n"
+    "  while { read -r _ _ state _ < /proc/$pid/stat; } 2>/dev/null && [ \"$state\" != Z ] && [ $waited -lt 100 ]; do\n"
+    "    sleep 0.1\n"
+    "    waited=$((waited + 1))\n"
+    "  done\n"
+    "fi\n";
 
 void writeText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
@@ -80,6 +97,7 @@ DatabaseServer::DatabaseServer() : creator_(getpid()) {
   char pattern[] = "/tmp/qo-db-XXXXXX";
   if (!mkdtemp(pattern)) return;
   folder_ = pattern;
+  leftovers_.watch(folder_, kStopServer);
   // The server refuses to run as root: it then runs as the system's
   // database user, which owns the folder.
   ownerUid_ = geteuid();

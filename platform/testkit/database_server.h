@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "platform/testkit/ends_with_test.h"
+
 namespace qoplat::testkit {
 
 class DatabaseServer {
@@ -55,6 +57,7 @@ class DatabaseServer {
   bool copyCluster(const std::string& from, const std::string& to) const;
 
   std::string folder_;
+  FolderEndsWithTest leftovers_;
   pid_t creator_ = 0;
   bool running_ = false;
   uid_t ownerUid_ = 0;

@@ -249,6 +249,7 @@ InputMethodServer::InputMethodServer(KoreanInput which, const std::string& displ
   char folder[] = "/tmp/qo-im-XXXXXX";
   if (!mkdtemp(folder)) return;
   home_ = folder;
+  leftovers_.watch(home_);
   environment_ = {"DISPLAY=" + display,
                   "HOME=" + home_,
                   "XDG_CONFIG_HOME=" + home_ + "/config",

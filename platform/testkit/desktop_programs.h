@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/testkit/ends_with_test.h"
+
 namespace qoplat::testkit {
 
 // Where a program is on PATH; "" when it is not installed.
@@ -76,6 +78,7 @@ class InputMethodServer {
  private:
   KoreanInput which_;
   std::string home_;
+  FolderEndsWithTest leftovers_;
   std::vector<std::string> environment_;
   std::unique_ptr<DesktopProgram> bus_;
   std::unique_ptr<DesktopProgram> server_;

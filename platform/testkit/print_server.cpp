@@ -95,6 +95,7 @@ PrintServer::PrintServer() {
   char pattern[] = "/tmp/qo-cups-XXXXXX";
   if (!mkdtemp(pattern)) return;
   folder_ = pattern;
+  leftovers_.watch(folder_);
   chmod(folder_.c_str(), 0755);
   int port = 0;
   const int held = keepLoopbackPort(&port, true);

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "platform/testkit/ends_with_test.h"
+
 namespace qoplat::testkit {
 
 class PrintServer {
@@ -45,6 +47,7 @@ class PrintServer {
   bool startScheduler(int port, int held);
   pid_t pid_ = -1;
   std::string folder_;
+  FolderEndsWithTest leftovers_;
   std::string address_;
   std::string savedDestination_[2];
   bool hadDestination_[2] = {false, false};
