@@ -112,6 +112,32 @@ TEST_F(SampleMenuOnDisplay, TheMenuExportsTheAddressBookToAWorkbookAndPrintsTheF
   closedByAltF4();
 }
 
+// 메뉴 → 인쇄 with Esc struck at once, before the print dialog is on the
+// screen: the Esc is the dialog's, which closes without printing, and the
+// form takes the keys again.
+TEST_F(SampleMenuOnDisplay, EscStruckRightAfterPrintClosesThePrintDialog) {
+  if (!qoplat::testkit::PrintServer::installed()) GTEST_SKIP() << "cupsd is not installed";
+  qoplat::testkit::PrintServer printers;
+  ::Window main = startedWithPrinter(printers);
+  ASSERT_NE(main, 0u);
+  const RECT area = screenRect(main);
+  chooseFromMenu(area, 0);
+  person->tap(XK_Escape);
+  // The dialog may be seen for a moment, or not at all; either way it goes.
+  bool seen = false;
+  waitFor([&] {
+    seen = seen || windowTitled("인쇄") != 0;
+    return seen && windowTitled("인쇄") == 0;
+  }, 10000);
+  EXPECT_EQ(windowTitled("인쇄"), 0u) << "the print dialog stayed open";
+  ASSERT_TRUE(readyForKeys(main)) << "the keys do not go back to the main window";
+  writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_print_escaped.png");
+  EXPECT_TRUE(printers.waitForJobs(100));
+  EXPECT_FALSE(folder.exists("office.pdf"));
+  EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
+  closedByAltF4();
+}
+
 // 메뉴 → 텍스트로 내보내기 (the third entry): the whole address book beside
 // the launcher, read back by Python's csv once the procedure has written
 // the last person.
