@@ -195,24 +195,17 @@ void inputKey(int vk, bool down, unsigned scanCode, bool extended) {
   if (vk == VK_SHIFT) setKey(VK_LSHIFT, down);
   if (vk == VK_CONTROL) setKey(VK_LCONTROL, down);
   if (vk == VK_MENU) setKey(VK_LMENU, down);
-  HWND focus = state().focus;
   bool alt = in.keys[VK_MENU] & 0x80;
   bool ctrl = in.keys[VK_CONTROL] & 0x80;
   bool sys = (alt && !ctrl) || vk == VK_F10 || vk == VK_MENU;
-  HWND target = focus;
-  if (!find(target)) {
-    // Without a focus, keys go to the active window as system keys.
-    target = state().active;
-    sys = true;
-  }
-  if (!find(target)) return;
   LPARAM lParam = 1 | static_cast<LPARAM>((scanCode & 0xFF) << 16);
   if (extended) lParam |= 1 << 24;
   if (alt) lParam |= 1 << 29;
   if (wasDown) lParam |= 1 << 30;
   if (!down) lParam |= static_cast<LPARAM>(0xC0000000u);
   UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-  postInput(MSG{target, msg, static_cast<WPARAM>(vk), lParam, GetTickCount(), in.cursor});
+  // Its window is chosen as the program takes it, not now.
+  postKey(MSG{HWND(), msg, static_cast<WPARAM>(vk), lParam, GetTickCount(), in.cursor});
 }
 
 void inputKeyLetGo(int vk) {

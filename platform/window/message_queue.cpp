@@ -12,9 +12,16 @@
 namespace qoplat::win {
 namespace {
 
+// An input message as it waits: a key for the focus gets its window when
+// it is taken.
+struct Input {
+  MSG msg;
+  bool toFocus = false;
+};
+
 struct Queue {
   std::deque<MSG> posted;
-  std::deque<MSG> input;
+  std::deque<Input> input;
   std::deque<std::vector<ImeMessage>> composed;
   bool quit = false;
   int quitCode = 0;
@@ -94,26 +101,50 @@ void applyInputToKeyState(const MSG& m) {
   }
 }
 
-// On a display a key belongs to the window that has the focus when the
-// program takes it, not when the server sent it: a Tab that moves the
-// focus takes the keys typed ahead after it along to the next field. (The
-// test kit's keys reach the focus of the moment they are given.)
-void keysFollowFocus(MSG& m) {
-  if (m.message < WM_KEYFIRST || m.message > WM_KEYLAST || !displayBackend().showsWindows()) return;
-  // What the input method made stays with the field it was composed in.
-  if ((m.message == WM_KEYDOWN || m.message == WM_KEYUP) && (m.wParam & 0xFF) == VK_PROCESSKEY) return;
-  HWND focus = state().focus;
-  if (find(focus)) m.hwnd = focus;
-}
-
-bool takeFrom(std::deque<MSG>& list, HWND filter, UINT low, UINT high, bool remove, MSG* out, bool isInput) {
+bool takePosted(HWND filter, UINT low, UINT high, bool remove, MSG* out) {
+  std::deque<MSG>& list = queue().posted;
   for (auto it = list.begin(); it != list.end(); ++it) {
-    if (isInput) keysFollowFocus(*it);
     if (!inRange(it->message, low, high) || !matchesWindowFilter(filter, it->hwnd)) continue;
     *out = *it;
+    if (remove) list.erase(it);
+    return true;
+  }
+  return false;
+}
+
+// The window of a key for the focus, as it is taken: the focus, or without
+// one the active window, which gets it as a system key. False when there
+// is neither.
+bool resolveKey(MSG& m) {
+  if (find(state().focus)) {
+    m.hwnd = state().focus;
+    return true;
+  }
+  if (!find(state().active)) return false;
+  m.hwnd = state().active;
+  if (m.message == WM_KEYDOWN) m.message = WM_SYSKEYDOWN;
+  if (m.message == WM_KEYUP) m.message = WM_SYSKEYUP;
+  return true;
+}
+
+bool takeInput(HWND filter, UINT low, UINT high, bool remove, MSG* out) {
+  std::deque<Input>& list = queue().input;
+  for (auto it = list.begin(); it != list.end();) {
+    MSG m = it->msg;
+    if (it->toFocus && !resolveKey(m)) {
+      // No window takes it, yet the key did go down or up.
+      applyInputToKeyState(m);
+      it = list.erase(it);
+      continue;
+    }
+    if (!inRange(m.message, low, high) || !matchesWindowFilter(filter, m.hwnd)) {
+      ++it;
+      continue;
+    }
+    *out = m;
     if (remove) {
       list.erase(it);
-      if (isInput) applyInputToKeyState(*out);
+      applyInputToKeyState(m);
     }
     return true;
   }
@@ -126,8 +157,7 @@ bool peek(MSG* out, HWND filter, UINT low, UINT high, UINT flags) {
   displayBackend().waitForInput(0);
   serveInputSources();
   blinkCaretIfDue();
-  if (takeFrom(q.posted, filter, low, high, remove, out, false) ||
-      takeFrom(q.input, filter, low, high, remove, out, true)) {
+  if (takePosted(filter, low, high, remove, out) || takeInput(filter, low, high, remove, out)) {
   } else if (q.quit) {
     *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, GetTickCount(), q.lastPos};
     if (remove) q.quit = false;
@@ -207,14 +237,17 @@ bool matchesWindowFilter(HWND filter, HWND target) {
 void postInput(const MSG& message) {
   Queue& q = queue();
   if (message.message == WM_MOUSEMOVE && !q.input.empty()) {
-    MSG& last = q.input.back();
-    if (last.message == WM_MOUSEMOVE && last.hwnd == message.hwnd && last.wParam == message.wParam) {
-      last = message;
+    Input& last = q.input.back();
+    if (!last.toFocus && last.msg.message == WM_MOUSEMOVE && last.msg.hwnd == message.hwnd &&
+        last.msg.wParam == message.wParam) {
+      last.msg = message;
       return;
     }
   }
-  q.input.push_back(message);
+  q.input.push_back(Input{message, false});
 }
+
+void postKey(const MSG& message) { queue().input.push_back(Input{message, true}); }
 
 void pushImeMessages(std::vector<ImeMessage> messages) { queue().composed.push_back(std::move(messages)); }
 
@@ -235,13 +268,14 @@ void dropWindowMessages(HWND window) {
   Queue& q = queue();
   for (auto it = q.posted.begin(); it != q.posted.end();) it = it->hwnd == window ? q.posted.erase(it) : it + 1;
   // Input meant for the window is dropped, but the keys and buttons were
-  // still released: the key state follows them.
+  // still released: the key state follows them. A key for the focus goes
+  // to whichever window has it when the key is taken.
   for (auto it = q.input.begin(); it != q.input.end();) {
-    if (it->hwnd != window) {
+    if (it->toFocus || it->msg.hwnd != window) {
       ++it;
       continue;
     }
-    applyInputToKeyState(*it);
+    applyInputToKeyState(it->msg);
     it = q.input.erase(it);
   }
 }

@@ -10,6 +10,11 @@ namespace qoplat::win {
 
 // Input from the backend or the test kit (mouse moves coalesce).
 void postInput(const MSG& message);
+// A key for the window that has the focus when the program takes it (with
+// none, the active window, as a system key): keys typed ahead of a change
+// of focus (Tab, then letters; a menu command, then Esc for the dialog it
+// opens) go where the person meant them. Its hwnd is not looked at.
+void postKey(const MSG& message);
 // What one key stroke of the input method makes: the next VK_PROCESSKEY
 // key-down that TranslateMessage sees posts these (WM_IME_STARTCOMPOSITION,
 // WM_IME_COMPOSITION, WM_IME_ENDCOMPOSITION) to its window.

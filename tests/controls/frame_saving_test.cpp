@@ -12,6 +12,7 @@
 #include "platform/files/file_api.h"
 #include "platform/files/write_faults.h"
 #include "platform/window/keys.h"
+#include "tests/support/dialog_typing.h"
 
 namespace frametest {
 namespace {
@@ -274,10 +275,7 @@ class FormOverTable : public FrameSaving {
     GetWindowTextA(window, text, sizeof text);
     return text;
   }
-  void typeInto(HWND dialog, int id, const std::string& text) {
-    SetFocus(GetDlgItem(dialog, id));
-    ui.typeText(text.c_str());
-  }
+  void typeInto(HWND dialog, int id, const std::string& text) { qotest::typeOverItem(ui, dialog, id, text); }
   cTable table;
   cTable otherTable;
 };

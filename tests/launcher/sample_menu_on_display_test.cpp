@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/messages.h"
@@ -108,6 +110,39 @@ TEST_F(SampleMenuOnDisplay, TheMenuExportsTheAddressBookToAWorkbookAndPrintsTheF
   ASSERT_TRUE(confirmWithEnter(dialog, "인쇄"));
   ASSERT_TRUE(waitFor([&] { return folder.exists("office.pdf") && printers.waitForJobs(100); }, 60000)) << stderrText();
   EXPECT_EQ(qotest::pdfInfo(folder / "office.pdf", "Pages"), std::to_string(kSamplePeople));
+  EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
+  closedByAltF4();
+}
+
+// 인쇄 with Esc struck at once, before the print dialog is on the screen
+// (chosen from the 메뉴 button's menu, or from 서류 on the menu bar): the
+// Esc is the dialog's, which closes without printing, and the form takes
+// the keys again.
+TEST_F(SampleMenuOnDisplay, EscStruckRightAfterPrintClosesThePrintDialog) {
+  if (!qoplat::testkit::PrintServer::installed()) GTEST_SKIP() << "cupsd is not installed";
+  qoplat::testkit::PrintServer printers;
+  ::Window main = startedWithPrinter(printers);
+  ASSERT_NE(main, 0u);
+  const RECT area = screenRect(main);
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"from the button's menu", [&] { chooseFromMenu(area, 0); }},
+      {"from the menu bar", [&] { documentMenu(0); }},
+  };
+  for (const auto& [way, choosePrint] : ways) {
+    choosePrint();
+    person->tap(XK_Escape);
+    // The dialog may be seen for a moment, or not at all; either way it goes.
+    bool seen = false;
+    waitFor([&] {
+      seen = seen || windowTitled("인쇄") != 0;
+      return seen && windowTitled("인쇄") == 0;
+    }, 10000);
+    ASSERT_EQ(windowTitled("인쇄"), 0u) << way << ": the print dialog stayed open";
+    ASSERT_TRUE(readyForKeys(main)) << way << ": the keys do not go back to the main window";
+  }
+  writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_print_escaped.png");
+  EXPECT_TRUE(printers.waitForJobs(100));
+  EXPECT_FALSE(folder.exists("office.pdf"));
   EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
   closedByAltF4();
 }

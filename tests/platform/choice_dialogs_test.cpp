@@ -102,7 +102,7 @@ TEST(FontDialog, TheChosenFaceStyleSizeAndEffectsFillTheRecord) {
     SendDlgItemMessageA(d, 0x0471, CB_SETCURSEL, 2, 0);  // bold
     SendMessageA(d, WM_COMMAND, MAKEWPARAM(0x0471, CBN_SELCHANGE), static_cast<LPARAM>(GetDlgItem(d, 0x0471).id));
     clickCentre(ui, GetDlgItem(d, 0x0411));  // underline
-    SetFocus(GetDlgItem(d, 0x0472));
+    clickCentre(ui, GetDlgItem(d, 0x0472));  // into the size, as a person goes
     ui.pressKey(VK_END);
     ui.pressKey(VK_BACK);
     ui.pressKey(VK_BACK);
@@ -242,7 +242,7 @@ TEST(PageSetupDialog, OrientationPaperAndMarginsComeBackInHundredthsOfAMillimetr
     leftShown = text;
     EXPECT_EQ(qotest::clippedLabels(d), std::vector<std::string>{});
     clickCentre(ui, GetDlgItem(d, 0x0421));  // landscape
-    SetFocus(GetDlgItem(d, 0x0484));
+    clickCentre(ui, GetDlgItem(d, 0x0484));  // into the top margin, as a person goes
     ui.pressKey(VK_END);
     ui.pressKey(VK_BACK);
     ui.pressKey(VK_BACK);

@@ -107,11 +107,12 @@ TEST(PrintDialog, APersonChoosesAPageRangeAndCopies) {
     selectionEnabled = IsWindowEnabled(GetDlgItem(d, 0x0421));
     HWND range = GetDlgItem(d, 0x0422);
     ui.click(range, 5, 5);
-    SetFocus(GetDlgItem(d, 0x0481));
+    // Into each box as a person goes: a click, then the keys.
+    ui.click(GetDlgItem(d, 0x0481), 5, 5);
     ui.pressKey(VK_END);
     ui.pressKey(VK_BACK);
     ui.typeText("4");
-    SetFocus(GetDlgItem(d, 0x0482));
+    ui.click(GetDlgItem(d, 0x0482), 5, 5);
     ui.pressKey(VK_END);
     ui.pressKey(VK_BACK);
     ui.typeText("3");
