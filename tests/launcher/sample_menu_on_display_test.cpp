@@ -132,11 +132,14 @@ TEST_F(SampleMenuOnDisplay, EscStruckRightAfterPrintClosesThePrintDialog) {
     choosePrint();
     person->tap(XK_Escape);
     // The dialog may be seen for a moment, or not at all; either way it goes.
+    // Three seconds bound the look for one never seen: a dialog that came
+    // later and stayed would still hold the keys the next check gives the
+    // main window.
     bool seen = false;
     waitFor([&] {
       seen = seen || windowTitled("인쇄") != 0;
       return seen && windowTitled("인쇄") == 0;
-    }, 10000);
+    }, 3000);
     ASSERT_EQ(windowTitled("인쇄"), 0u) << way << ": the print dialog stayed open";
     ASSERT_TRUE(readyForKeys(main)) << way << ": the keys do not go back to the main window";
   }
