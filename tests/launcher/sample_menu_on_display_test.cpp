@@ -10,6 +10,8 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,6 +40,17 @@ class SampleMenuOnDisplay : public SampleOnDisplay {
   // The menu button is the one under the find button.
   void chooseFromMenu(const RECT& area, int down, const std::string& picture = "") {
     chooseFromButtonMenu(startFormButton(area, 1), down, picture);
+  }
+  // Where the report's page shows inside the main window, and how much of
+  // it is of one colour (0 to 1).
+  static RECT reportMiddle(const RECT& area) {
+    return RECT{area.left + 40, area.top + 120, area.right - 40, area.bottom - 80};
+  }
+  double shareOf(const RECT& where, uint32_t colour) {
+    std::vector<uint32_t> shot = person->grab(where);
+    size_t n = 0;
+    for (uint32_t p : shot) n += (p & 0xFFFFFF) == colour;
+    return shot.empty() ? 0.0 : static_cast<double>(n) / static_cast<double>(shot.size());
   }
   // The application started with its message boxes logged, its logo gone
   // and its main window settled on the screen: that window (0 when it did
@@ -196,13 +209,8 @@ TEST_F(SampleMenuOnDisplay, TheMenuOpensTheReportWhoseWholePageTurns) {
   ::Window main = startedWithPrinter(printers);
   ASSERT_NE(main, 0u);
   const RECT area = screenRect(main);
-  const RECT middle{area.left + 40, area.top + 120, area.right - 40, area.bottom - 80};
-  auto share = [&](uint32_t colour) {
-    std::vector<uint32_t> shot = person->grab(middle);
-    size_t n = 0;
-    for (uint32_t p : shot) n += (p & 0xFFFFFF) == colour;
-    return shot.empty() ? 0.0 : static_cast<double>(n) / static_cast<double>(shot.size());
-  };
+  const RECT middle = reportMiddle(area);
+  auto share = [&](uint32_t colour) { return shareOf(middle, colour); };
   const std::vector<uint32_t> form = person->grab(middle);
   chooseFromMenu(area, 3);
   // At full size the page fills the window white.
@@ -234,13 +242,8 @@ TEST_F(SampleMenuOnDisplay, EscOnTheReportGoesBackToTheForm) {
   ::Window main = startedWithPrinter(printers);
   ASSERT_NE(main, 0u);
   const RECT area = screenRect(main);
-  const RECT middle{area.left + 40, area.top + 120, area.right - 40, area.bottom - 80};
-  auto white = [&] {
-    std::vector<uint32_t> shot = person->grab(middle);
-    size_t n = 0;
-    for (uint32_t p : shot) n += (p & 0xFFFFFF) == 0xFFFFFF;
-    return shot.empty() ? 0.0 : static_cast<double>(n) / static_cast<double>(shot.size());
-  };
+  const RECT middle = reportMiddle(area);
+  auto white = [&] { return shareOf(middle, 0xFFFFFF); };
   const double formWhite = white();
   ASSERT_LT(formWhite, 0.5);
   chooseFromMenu(area, 3);

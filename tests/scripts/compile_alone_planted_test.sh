@@ -8,13 +8,7 @@ set -uo pipefail
 # Usage: compile_alone_planted_test.sh PYTHON SCRIPT
 python="$1"
 script="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-plant() {
-  mkdir -p "$(dirname "$work/$1")"
-  printf '%s' "$2" > "$work/$1"
-}
+. "$(dirname "$0")/planted_tree.sh"
 
 # The exit status and the lines naming failures and counts.
 check() {

@@ -8,13 +8,7 @@ set -uo pipefail
 # Usage: exercised_by_planted_test.sh PYTHON CHECKER
 python="$1"
 checker="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-plant() {
-  mkdir -p "$(dirname "$work/$1")"
-  printf '%s' "$2" > "$work/$1"
-}
+. "$(dirname "$0")/planted_tree.sh"
 
 # The exit status and the printed lines of the checker over the tree.
 check() {
